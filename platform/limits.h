@@ -1,0 +1,18 @@
+#pragma once
+// The one bound on picture sizes shared by every bitmap, decoder and cache.
+#include <cstdint>
+
+namespace plat {
+
+constexpr std::int64_t kMaxPixels = 100'000'000; // 400 MiB at 4 bytes a pixel
+
+// True when a width x height picture may be allocated (both >= 0, product within the cap).
+constexpr bool PixelCountAllowed(std::int64_t width, std::int64_t height)
+{
+    return width >= 0 && height >= 0 && (width == 0 || height <= kMaxPixels / width);
+}
+
+// Raises an Exception naming the size when PixelCountAllowed is false.
+void CheckPixelCount(std::int64_t width, std::int64_t height);
+
+} // namespace plat
