@@ -81,6 +81,11 @@ QString HostOf(const QByteArray& url)
     return QString::fromUtf8(url.mid(start, end - start));
 }
 
+QString NoConnection(const HttpLimits& limits)
+{
+    return QStringLiteral("No connection within %1 ms.").arg(limits.ConnectTimeout.count());
+}
+
 } // namespace
 
 bool ParseStatusLine(const QByteArray& raw, int& code, QByteArray& reason)
@@ -227,7 +232,7 @@ HttpReply HttpClient::Get(const QByteArray& url, const QList<QByteArray>& header
         }
         // libcurl ends a slow connect itself; this only guards against a resolver that never returns.
         if (!announcedConnect && now - start >= FLimits.ConnectTimeout + FLimits.PollInterval * 4) {
-            failure = QStringLiteral("No connection within %1 ms.").arg(FLimits.ConnectTimeout.count());
+            failure = NoConnection(FLimits);
             break;
         }
         mc = curl_multi_poll(multi.get(), nullptr, 0, int(FLimits.PollInterval.count()), nullptr);
@@ -240,6 +245,8 @@ HttpReply HttpClient::Get(const QByteArray& url, const QList<QByteArray>& header
     if (failure.isEmpty() && result != CURLE_OK) {
         if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
             failure = QStringLiteral("The reply is larger than %1 bytes.").arg(FLimits.MaxBodyBytes);
+        else if (result == CURLE_OPERATION_TIMEDOUT) // the connect limit is the only one libcurl keeps
+            failure = NoConnection(FLimits);
         else
             failure = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result));
     }

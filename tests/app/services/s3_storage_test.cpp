@@ -333,7 +333,7 @@ TEST_F(StoreTest, ConnectTimeoutEndsAConnectThatHangs)
     EXPECT_FALSE(client->ListBuckets(list));
     EXPECT_EQ(list, "keep");
     EXPECT_EQ(client->Errors(), QStringList{"Http Result: "});
-    EXPECT_TRUE(error.contains(QStringLiteral("Timeout"))) << error.toStdString();
+    EXPECT_EQ(error, QStringLiteral("No connection within 300 ms."));
 
     for (int fd : fillers)
         ::close(fd);
