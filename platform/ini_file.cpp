@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 
 namespace plat {
@@ -43,6 +44,16 @@ bool IsQuoted(QStringView value)
 bool HasLineBreak(QStringView text)
 {
     return text.contains(u'\n') || text.contains(u'\r');
+}
+
+// Adds the name to the set of seen names (ASCII case folded); true when it was there already.
+bool AlreadySeen(QSet<QString>& seen, QStringView name)
+{
+    const QString folded = UpperCaseAscii(name);
+    if (seen.contains(folded))
+        return true;
+    seen.insert(folded);
+    return false;
 }
 
 bool HasBlankEnds(QStringView text)
@@ -103,8 +114,14 @@ void IniFile::LoadFromBytes(const QByteArray& bytes)
 {
     if (bytes.size() > kMaxFileSize)
         throw Exception(QStringLiteral("Settings data too large (%1 bytes)").arg(bytes.size()));
+    if (bytes.count('\n') >= kMaxLines)
+        throw Exception(QStringLiteral("Settings data has too many lines (%1)").arg(bytes.count('\n')));
     Clear();
     FText = DecodeUtf8OrWindows1252(bytes);
+    // Further marks would be taken for one when the file is read again after a save.
+    while (FText.startsWith(QChar(0xFEFF)))
+        FText.remove(0, 1);
+    FLines.reserve(std::size_t(bytes.count('\n') + 1));
     qsizetype start = 0;
     while (start < FText.size()) {
         qsizetype end = FText.indexOf(u'\n', start);
@@ -347,11 +364,12 @@ QStringList IniFile::ReadSection(const QString& section) const
 QStringList IniFile::ReadSections() const
 {
     QStringList names;
+    QSet<QString> seen;
     for (const Line& line : FLines) {
         if (line.kind != LineKind::Header)
             continue;
         const QStringView name = Name(line);
-        if (std::none_of(names.begin(), names.end(), [&](const QString& n) { return SameText(n, name); }))
+        if (!AlreadySeen(seen, name))
             names.append(name.toString());
     }
     return names;
@@ -363,28 +381,39 @@ QList<std::pair<QString, QString>> IniFile::ReadSectionValues(const QString& sec
     const qsizetype header = FindSection(section);
     if (header < 0)
         return values;
+    QSet<QString> seen;
     const qsizetype end = SectionEnd(header);
     for (qsizetype i = header + 1; i < end; ++i) {
-        if (FLines[i].kind != LineKind::Key)
-            continue;
-        const QStringView key = Name(FLines[i]);
-        if (std::none_of(values.begin(), values.end(),
-                         [&](const auto& kv) { return SameText(kv.first, key); }))
-            values.append({key.toString(), Value(FLines[i]).toString()});
+        if (FLines[i].kind == LineKind::Key && !AlreadySeen(seen, Name(FLines[i])))
+            values.append({Name(FLines[i]).toString(), Value(FLines[i]).toString()});
     }
     return values;
 }
 
+void IniFile::RemoveLines(const std::function<bool(qsizetype)>& drop)
+{
+    std::vector<Line> kept;
+    kept.reserve(FLines.size());
+    for (qsizetype i = 0; i < qsizetype(FLines.size()); ++i) {
+        if (drop(i))
+            FLiveText -= FLines[i].length;
+        else
+            kept.push_back(FLines[i]);
+    }
+    if (kept.size() != FLines.size())
+        FModified = true;
+    FLines = std::move(kept);
+    CompactText();
+}
+
 void IniFile::EraseSection(const QString& section)
 {
-    for (qsizetype header = FindSection(section); header >= 0; header = FindSection(section)) {
-        const qsizetype end = SectionEnd(header);
-        for (qsizetype i = header; i < end; ++i)
-            FLiveText -= FLines[i].length;
-        FLines.erase(FLines.begin() + header, FLines.begin() + end);
-        FModified = true;
-    }
-    CompactText();
+    bool inside = false;
+    RemoveLines([&](qsizetype i) {
+        if (FLines[i].kind == LineKind::Header)
+            inside = SameText(Name(FLines[i]), section);
+        return inside;
+    });
 }
 
 void IniFile::DeleteKey(const QString& section, const QString& key)
@@ -392,12 +421,10 @@ void IniFile::DeleteKey(const QString& section, const QString& key)
     const qsizetype header = FindSection(section);
     if (header < 0)
         return;
-    for (qsizetype i = FindKey(header, key); i >= 0; i = FindKey(header, key)) {
-        FLiveText -= FLines[i].length;
-        FLines.erase(FLines.begin() + i);
-        FModified = true;
-    }
-    CompactText();
+    const qsizetype end = SectionEnd(header);
+    RemoveLines([&](qsizetype i) {
+        return i > header && i < end && FLines[i].kind == LineKind::Key && SameText(Name(FLines[i]), key);
+    });
 }
 
 } // namespace plat

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -25,8 +26,9 @@ namespace plat {
 
 class IniFile {
 public:
-    // Larger files are refused when loading.
+    // Larger files, or files with more lines, are refused when loading.
     static constexpr std::int64_t kMaxFileSize = 16 * 1024 * 1024;
+    static constexpr std::int64_t kMaxLines = 1000000;
 
     IniFile() = default;
     // Loads the file; a missing file gives an empty one that UpdateFile creates.
@@ -100,6 +102,8 @@ private:
     qsizetype SectionEnd(qsizetype header) const;
     qsizetype FindKey(qsizetype header, QStringView key) const;
     void CompactText();
+    // Removes the lines for which drop(index) is true, in one pass.
+    void RemoveLines(const std::function<bool(qsizetype)>& drop);
 
     QString FFileName;
     QString FText;            // the lines' characters; rewritten lines are appended

@@ -22,12 +22,24 @@ void CheckCount(std::int64_t count)
         throw Exception(QStringLiteral("Invalid byte count %1").arg(count));
 }
 
-std::int64_t SeekTarget(std::int64_t base, std::int64_t offset)
+// Repeats a pread/pwrite-like call until count bytes have moved or it moves none (end of file);
+// returns the bytes moved and sets error to errno on failure.
+template <typename Call> std::int64_t TransferAll(std::int64_t count, int& error, Call call)
 {
-    std::int64_t target;
-    if (__builtin_add_overflow(base, offset, &target) || target < 0)
-        throw Exception(QStringLiteral("Invalid stream position %1 + %2").arg(base).arg(offset));
-    return target;
+    std::int64_t done = 0;
+    while (done < count) {
+        const ssize_t n = call(done, std::size_t(std::min<std::int64_t>(count - done, 1 << 30)));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            break;
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return done;
 }
 
 QString ErrorText(int error)
@@ -39,6 +51,18 @@ QString ErrorText(int error)
 
 // Stream
 
+std::int64_t Stream::Seek(std::int64_t offset, SeekOrigin origin)
+{
+    const std::int64_t base = origin == SeekOrigin::Begin     ? 0
+                              : origin == SeekOrigin::Current ? Position()
+                                                              : Size();
+    std::int64_t target;
+    if (__builtin_add_overflow(base, offset, &target) || target < 0)
+        throw Exception(QStringLiteral("Invalid stream position %1 + %2").arg(base).arg(offset));
+    MovePosition(target);
+    return target;
+}
+
 std::int64_t Stream::Remaining() const
 {
     return std::max<std::int64_t>(0, Size() - Position());
@@ -48,7 +72,13 @@ void Stream::ReadBuffer(void* buffer, std::int64_t count)
 {
     CheckCount(count);
     const std::int64_t start = Position();
-    const std::int64_t got = Read(buffer, count);
+    std::int64_t got;
+    try {
+        got = Read(buffer, count);
+    } catch (...) {
+        SetPosition(start);
+        throw;
+    }
     if (got != count) {
         SetPosition(start);
         throw Exception(QStringLiteral("Unexpected end of data: %1 bytes needed at offset %2, %3 left")
@@ -115,13 +145,9 @@ void MemoryStream::Write(const void* buffer, std::int64_t count)
     FPosition = end;
 }
 
-std::int64_t MemoryStream::Seek(std::int64_t offset, SeekOrigin origin)
+void MemoryStream::MovePosition(std::int64_t position)
 {
-    const std::int64_t base = origin == SeekOrigin::Begin     ? 0
-                              : origin == SeekOrigin::Current ? FPosition
-                                                              : Size();
-    FPosition = SeekTarget(base, offset);
-    return FPosition;
+    FPosition = position;
 }
 
 void MemoryStream::SetSize(std::int64_t size)
@@ -207,20 +233,13 @@ std::int64_t FileStream::Read(void* buffer, std::int64_t count)
     CheckCount(count);
     const int fd = CheckedFd("read");
     auto* out = static_cast<char*>(buffer);
-    std::int64_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::pread(fd, out + done, std::size_t(std::min<std::int64_t>(count - done, 1 << 30)),
-                                  off_t(FPosition + done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            RaiseError("read", errno);
-        }
-        if (n == 0)
-            break;
-        done += n;
-    }
+    int error = 0;
+    const std::int64_t done = TransferAll(count, error, [&](std::int64_t done, std::size_t n) {
+        return ::pread(fd, out + done, n, off_t(FPosition + done));
+    });
     FPosition += done;
+    if (error != 0)
+        RaiseError("read", error);
     return done;
 }
 
@@ -229,29 +248,18 @@ void FileStream::Write(const void* buffer, std::int64_t count)
     CheckCount(count);
     const int fd = CheckedFd("write");
     const auto* in = static_cast<const char*>(buffer);
-    std::int64_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::pwrite(fd, in + done, std::size_t(std::min<std::int64_t>(count - done, 1 << 30)),
-                                   off_t(FPosition + done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            RaiseError("write", errno);
-        }
-        if (n == 0)
-            RaiseError("write", ENOSPC);
-        done += n;
-    }
+    int error = 0;
+    const std::int64_t done = TransferAll(count, error, [&](std::int64_t done, std::size_t n) {
+        return ::pwrite(fd, in + done, n, off_t(FPosition + done));
+    });
     FPosition += done;
+    if (error != 0 || done < count)
+        RaiseError("write", error != 0 ? error : ENOSPC);
 }
 
-std::int64_t FileStream::Seek(std::int64_t offset, SeekOrigin origin)
+void FileStream::MovePosition(std::int64_t position)
 {
-    const std::int64_t base = origin == SeekOrigin::Begin     ? 0
-                              : origin == SeekOrigin::Current ? FPosition
-                                                              : Size();
-    FPosition = SeekTarget(base, offset);
-    return FPosition;
+    FPosition = position;
 }
 
 std::int64_t FileStream::Size() const

@@ -23,7 +23,7 @@ public:
     // zeros) and advances; raises when it cannot.
     virtual void Write(const void* buffer, std::int64_t count) = 0;
     // Moves the position and returns it; a resulting negative position raises. Beyond the end is allowed.
-    virtual std::int64_t Seek(std::int64_t offset, SeekOrigin origin) = 0;
+    std::int64_t Seek(std::int64_t offset, SeekOrigin origin);
     virtual std::int64_t Position() const = 0;
     virtual std::int64_t Size() const = 0;
     // Truncates or grows (with zeros); the position is kept, even when it now lies beyond the end.
@@ -41,6 +41,10 @@ public:
     void CopyFrom(Stream& source, std::int64_t count);
     // The whole stream from position 0, leaving the position at the end. Refuses more than maxSize bytes.
     QByteArray ReadAll(std::int64_t maxSize);
+
+protected:
+    // Takes a checked, non-negative position.
+    virtual void MovePosition(std::int64_t position) = 0;
 };
 
 // A stream over one growable block of memory.
@@ -54,7 +58,6 @@ public:
 
     std::int64_t Read(void* buffer, std::int64_t count) override;
     void Write(const void* buffer, std::int64_t count) override;
-    std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override;
     std::int64_t Position() const override { return FPosition; }
     std::int64_t Size() const override { return FData.size(); }
     void SetSize(std::int64_t size) override;
@@ -63,6 +66,9 @@ public:
     const QByteArray& Data() const { return FData; }
     // Hands the block over and leaves the stream empty at position 0.
     QByteArray TakeData();
+
+protected:
+    void MovePosition(std::int64_t position) override;
 
 private:
     QByteArray FData;
@@ -87,7 +93,6 @@ public:
 
     std::int64_t Read(void* buffer, std::int64_t count) override;
     void Write(const void* buffer, std::int64_t count) override;
-    std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override;
     std::int64_t Position() const override { return FPosition; }
     std::int64_t Size() const override;
     void SetSize(std::int64_t size) override;
@@ -101,6 +106,9 @@ public:
     const QString& Path() const { return FPath; }
     // The name error messages show (the file the user chose rather than a temporary name).
     void SetDisplayName(const QString& name) { FDisplayName = name; }
+
+protected:
+    void MovePosition(std::int64_t position) override;
 
 private:
     [[noreturn]] void RaiseError(const char* action, int error) const;

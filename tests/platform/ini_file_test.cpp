@@ -223,6 +223,9 @@ TEST(IniFile, Files)
     }
     EXPECT_THROW(IniFile{huge}, Exception);
     EXPECT_THROW(IniFile().LoadFromBytes(QByteArray(IniFile::kMaxFileSize + 1, 'a')), Exception);
+    IniFile kept = FromText("[S]\nk=v\n");
+    EXPECT_THROW(kept.LoadFromBytes(QByteArray(IniFile::kMaxLines, '\n')), Exception);
+    EXPECT_EQ(kept.ReadString("S", "k", ""), "v");
 }
 
 TEST(IniFile, ManyRewritesStayCompact)
