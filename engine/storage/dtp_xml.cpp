@@ -80,9 +80,10 @@ bool IsText(pugi::xml_node n)
 {
     return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata;
 }
+// What the writer writes: elements, and text that is not empty (a parsed "&#0;" leaves an empty text).
 bool IsContent(pugi::xml_node n)
 {
-    return n.type() == pugi::node_element || IsText(n);
+    return n.type() == pugi::node_element || (IsText(n) && *n.value());
 }
 
 pugi::xml_node FindChild(pugi::xml_node parent, std::string_view name)
@@ -268,9 +269,25 @@ pugi::xml_node NextContent(pugi::xml_node n)
 bool HasText(pugi::xml_node element)
 {
     for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
-        if (IsText(c))
+        if (IsText(c) && IsContent(c))
             return true;
     return false;
+}
+
+// Moves from a finished node to the next one to write in the subtree of `top`, closing every element
+// it leaves; false when the whole subtree is done.
+template <typename Close> bool Advance(pugi::xml_node& n, pugi::xml_node top, Close close)
+{
+    for (;;) {
+        if (n == top)
+            return false;
+        if (pugi::xml_node next = NextContent(n)) {
+            n = next;
+            return true;
+        }
+        n = n.parent();
+        close(n);
+    }
 }
 
 // A subtree with nothing added, walked without recursion.
@@ -291,16 +308,8 @@ void WriteCompact(QByteArray& out, pugi::xml_node top)
             }
             out.append("/>");
         }
-        for (;;) {
-            if (n == top)
-                return;
-            if (pugi::xml_node next = NextContent(n)) {
-                n = next;
-                break;
-            }
-            n = n.parent();
-            AppendEndTag(out, n);
-        }
+        if (!Advance(n, top, [&](pugi::xml_node parent) { AppendEndTag(out, parent); }))
+            return;
     }
 }
 
@@ -327,19 +336,13 @@ void WriteReadable(QByteArray& out, pugi::xml_node root)
         }
         WriteCompact(out, n);
         out.append("\r\n");
-        for (;;) {
-            if (n == root)
-                return;
-            if (pugi::xml_node next = NextContent(n)) {
-                n = next;
-                break;
-            }
-            n = n.parent();
-            --depth;
-            Indent(out, depth);
-            AppendEndTag(out, n);
+        const auto close = [&](pugi::xml_node parent) {
+            Indent(out, --depth);
+            AppendEndTag(out, parent);
             out.append("\r\n");
-        }
+        };
+        if (!Advance(n, root, close))
+            return;
     }
 }
 
@@ -502,7 +505,9 @@ void TXmlNode::WriteAttributeInteger(QAnyStringView name, int value)
         return;
     const std::string n = Utf8(name);
     CheckName(n);
-    pugi::xml_attribute a = FNode.attribute(n.c_str());
+    pugi::xml_attribute a = FNode.first_attribute();
+    while (a && !SameName(a.name(), n))
+        a = a.next_attribute();
     if (!a)
         a = FNode.append_attribute(n.c_str());
     a.set_value(IntText(value).c_str());

@@ -64,7 +64,9 @@ public:
     QByteArray BinaryValue(TXmlBinaryEncoding encoding = TXmlBinaryEncoding::Base64) const;
     void SetBinaryValue(QByteArrayView data);
 
-    // Children. Names match without regard to ASCII case; the first match wins.
+    // Children. Names match without regard to ASCII case; the first match wins. New names must be valid
+    // XML names (letters, digits, "_", ":", "-", "."; not starting with a digit, "-" or "."), else
+    // Exception.
     TXmlNode NodeByName(QAnyStringView name) const;
     TXmlNode NodeNew(QAnyStringView name);
     // A list element: a new child carrying the attribute Index = `index` (counted from 1).
@@ -74,6 +76,7 @@ public:
     std::vector<TXmlNode> Nodes(QAnyStringView name) const;
     std::vector<TXmlNode> Elements() const;
     int ElementCount() const;
+    // Removes every child element of that name (any depth of nesting below it is fine).
     void Delete(QAnyStringView name);
     void DeleteChildren();
 

@@ -425,6 +425,9 @@ TEST(XmlText, NulCharactersAreDropped)
     TXmlDocument doc;
     doc.CreateRoot("Obj").WriteString("T", QString::fromUtf16(u"a\0b", 3));
     EXPECT_EQ(Reparse(doc, false).Root().ReadString("T"), QStringLiteral("ab"));
+    // A parsed "&#0;" leaves an empty text, which is written as no text at all.
+    doc.LoadFromBytes("<Obj><T>&#0;</T></Obj>");
+    EXPECT_EQ(doc.SaveToBytes(), QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?><Obj><T/></Obj>)"));
 }
 
 TEST(XmlText, ParsingKeepsLineEndsAndWhiteSpaceValues)
