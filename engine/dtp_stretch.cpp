@@ -1,5 +1,6 @@
 #include "engine/dtp_stretch.h"
 
+#include "platform/divider.h"
 #include "platform/resample.h"
 
 #include <algorithm>
@@ -33,12 +34,12 @@ namespace {
 struct Bins {
     std::vector<int> Size;
     std::vector<int64_t> Start; // relative to the source rectangle
-    int Largest = 0;
+    int Smallest = 0, Largest = 0;
 };
 
 Bins MakeBins(int length, int count)
 {
-    Bins b{SplitSpan(length, count), std::vector<int64_t>(std::size_t(count)), 0};
+    Bins b{SplitSpan(length, count), std::vector<int64_t>(std::size_t(count)), length / count, 0};
     int64_t at = 0;
     for (std::size_t i = 0; i < b.Size.size(); ++i) {
         b.Start[i] = at;
@@ -83,12 +84,15 @@ void Downsample(TBitmap32& dst, const TBitmap32& src, const Bins& cols, const Bi
                 out[3] += al;
             }
         }
+        // Column bins come in two sizes, so a row divides by one of two areas.
+        const plat::Divider narrow{std::uint64_t(rowBin) * std::uint64_t(cols.Smallest)};
+        const plat::Divider wide{std::uint64_t(rowBin) * std::uint64_t(cols.Largest)};
         TColor32* d = dst.ScanLine(a.DstY + j) + (a.DstX + a.FromX);
         const Acc* in = acc.data();
         for (int i = a.FromX; i < a.ToX; ++i, in += 4) {
-            const Acc area = Acc(rowBin) * Acc(cols.Size[std::size_t(i)]);
-            *d++ = TColor32(in[0] / area) | TColor32(in[1] / area) << 8 | TColor32(in[2] / area) << 16 |
-                   TColor32(in[3] / area) << 24;
+            const plat::Divider& area = cols.Size[std::size_t(i)] == cols.Smallest ? narrow : wide;
+            *d++ = TColor32(area(in[0])) | TColor32(area(in[1])) << 8 | TColor32(area(in[2])) << 16 |
+                   TColor32(area(in[3])) << 24;
         }
     }
 }

@@ -1,11 +1,13 @@
 #include "engine/dtp_util.h"
 
+#include "platform/divider.h"
 #include "platform/numtext.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -26,43 +28,40 @@ void AdoptPixels(TBitmap32& bitmap, TBitmap32&& pixels)
 }
 
 // Writes the h rows of w values of src as w rows of h values: src[i * w + k] goes to row k (or
-// w - 1 - k), column i (or h - 1 - i). Tiles keep both sides in cache.
+// w - 1 - k), column i (or h - 1 - i). Tiles keep both sides in cache; short runs of source rows
+// measured about twice as fast as square tiles on 1500 x 1500 maps.
 template <bool ReverseRows, bool ReverseCols>
 void TransposeValues(const TColor32* src, int64_t w, int64_t h, TColor32* dst)
 {
-    constexpr int64_t kTile = 32;
-    for (int64_t i0 = 0; i0 < h; i0 += kTile) {
-        const int64_t i1 = std::min(h, i0 + kTile);
-        for (int64_t k0 = 0; k0 < w; k0 += kTile) {
-            const int64_t k1 = std::min(w, k0 + kTile);
-            for (int64_t i = i0; i < i1; ++i) {
-                const TColor32* s = src + i * w;
-                const int64_t col = ReverseCols ? h - 1 - i : i;
-                for (int64_t k = k0; k < k1; ++k) {
-                    const int64_t row = ReverseRows ? w - 1 - k : k;
-                    dst[row * h + col] = s[k];
-                }
+    constexpr int64_t kRows = 8, kCols = 64;
+    for (int64_t i0 = 0; i0 < h; i0 += kRows) {
+        const int64_t i1 = std::min(h, i0 + kRows);
+        for (int64_t k0 = 0; k0 < w; k0 += kCols) {
+            const int64_t k1 = std::min(w, k0 + kCols);
+            for (int64_t k = k0; k < k1; ++k) {
+                TColor32* out = dst + (ReverseRows ? w - 1 - k : k) * h;
+                const TColor32* in = src + i0 * w + k;
+                for (int64_t i = i0; i < i1; ++i, in += w)
+                    out[ReverseCols ? h - 1 - i : i] = *in;
             }
         }
     }
 }
 
-// floor(n / d) for n below 2^60 by a multiply: a box pass divides every value by the same window.
-class Divider {
-public:
-    explicit Divider(uint64_t d) : FD(d), FM(std::numeric_limits<uint64_t>::max() / d) {}
-    uint64_t operator()(uint64_t n) const
-    {
-        // FM undershoots 2^64 / d by less than 1, so the estimate is low by at most one.
-        uint64_t q = uint64_t((static_cast<unsigned __int128>(n) * FM) >> 64);
-        if (n - q * FD >= FD)
-            ++q;
-        return q;
+// Box pass steps from..to - 1 of BoxBlurPass; returns the running sum.
+template <bool Enter, bool Leave>
+uint64_t RunningBox(const TColor32* s, TColor32* d, int64_t from, int64_t to, int64_t a, int64_t c,
+                    uint64_t sum, const plat::Divider& divide)
+{
+    for (int64_t t = from; t < to; ++t) {
+        d[t] = TColor32(divide(sum));
+        if constexpr (Enter)
+            sum += s[t + 1 + a];
+        if constexpr (Leave)
+            sum -= s[t + a - c + 1];
     }
-
-private:
-    uint64_t FD, FM;
-};
+    return sum;
+}
 
 // round(radius) with NaN as 0 and the radius held to the pixel count first.
 int BlurWindow(double radius, int64_t pixels)
@@ -154,14 +153,27 @@ void BoxBlurPass(const TBitmap32& src, TBitmap32& dst, int offset, int window)
     uint64_t sum = 0;
     for (int64_t j = std::max<int64_t>(0, a - c + 1), last = std::min(n - 1, a); j <= last; ++j)
         sum += s[j];
-    const Divider divide{uint64_t(window)};
-    for (int64_t t = 0; t < n; ++t) {
-        d[t] = TColor32(divide(sum));
-        const int64_t enter = t + 1 + a, leave = t + a - c + 1;
-        if (enter >= 0 && enter < n)
-            sum += s[enter];
-        if (leave >= 0 && leave < n)
-            sum -= s[leave];
+    const plat::Divider divide{uint64_t(window)};
+    // Step t adds s[t + 1 + a] and drops s[t + a - c + 1] while those lie inside; splitting the
+    // sequence where either starts or stops leaves loops without bounds tests.
+    const auto in = [n](int64_t v) { return std::clamp<int64_t>(v, 0, n); };
+    const int64_t enterFrom = in(-1 - a), enterTo = in(n - 1 - a);
+    const int64_t leaveFrom = in(c - 1 - a), leaveTo = in(n + c - 1 - a);
+    int64_t cuts[] = {0, enterFrom, enterTo, leaveFrom, leaveTo, n};
+    std::sort(std::begin(cuts), std::end(cuts));
+    for (std::size_t i = 0; i + 1 < std::size(cuts); ++i) {
+        const int64_t from = cuts[i], to = cuts[i + 1];
+        if (from == to)
+            continue;
+        const bool enter = from >= enterFrom && from < enterTo, leave = from >= leaveFrom && from < leaveTo;
+        if (enter && leave)
+            sum = RunningBox<true, true>(s, d, from, to, a, c, sum, divide);
+        else if (enter)
+            sum = RunningBox<true, false>(s, d, from, to, a, c, sum, divide);
+        else if (leave)
+            sum = RunningBox<false, true>(s, d, from, to, a, c, sum, divide);
+        else
+            sum = RunningBox<false, false>(s, d, from, to, a, c, sum, divide);
     }
 }
 
@@ -303,10 +315,12 @@ bool AllPixelsEqual(const TBitmap32* bitmap, TColor32 color)
 
 int SquaredDistance(QPoint a, QPoint b)
 {
-    const int64_t dx = int64_t(b.x()) - a.x(), dy = int64_t(b.y()) - a.y();
-    // Each square is below 2^64 / 4, so the sum fits an unsigned 64-bit value.
-    const uint64_t d = uint64_t(dx * dx) + uint64_t(dy * dy);
-    return d > uint64_t(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(d);
+    constexpr int64_t kMax = std::numeric_limits<int>::max();
+    const int64_t dx = std::abs(int64_t(b.x()) - a.x()), dy = std::abs(int64_t(b.y()) - a.y());
+    // A difference of 2^16 alone squares past the int range; below that the sum fits 64 bits.
+    if (dx >= 65536 || dy >= 65536)
+        return int(kMax);
+    return int(std::min(dx * dx + dy * dy, kMax));
 }
 
 int SegmentDistance2(QPoint p, QPoint a, QPoint b)

@@ -211,6 +211,31 @@ inline int NearestIndex(int64_t i, int64_t srcLen, int64_t dstLen)
     return int((2 * i + 1) * srcLen / (2 * dstLen));
 }
 
+// acc[c] += weight * bytes[c]. Fixed-size blocks let the compiler vectorise at -O2.
+void AddWeighted(std::int32_t* __restrict acc, const std::uint8_t* __restrict bytes, std::int32_t weight,
+                 std::size_t count)
+{
+    constexpr std::size_t kBlock = 16;
+    std::size_t c = 0;
+    for (; c + kBlock <= count; c += kBlock)
+        for (std::size_t u = 0; u < kBlock; ++u)
+            acc[c + u] += weight * bytes[c + u];
+    for (; c < count; ++c)
+        acc[c] += weight * bytes[c];
+}
+
+// Rounds fixed-point channel sums to bytes, clamped to 0..255; blocked for vectorising like AddWeighted.
+void PackBytes(const std::int32_t* __restrict acc, std::uint8_t* __restrict bytes, std::size_t count)
+{
+    constexpr std::size_t kBlock = 16;
+    std::size_t c = 0;
+    for (; c + kBlock <= count; c += kBlock)
+        for (std::size_t u = 0; u < kBlock; ++u)
+            bytes[c + u] = std::uint8_t(ClampChannel(acc[c + u]));
+    for (; c < count; ++c)
+        bytes[c] = std::uint8_t(ClampChannel(acc[c]));
+}
+
 struct Plan {
     Range SrcX, SrcY, DstX, DstY;   // whole rectangles
     int ClipX, ClipY, ClipW, ClipH; // written destination pixels
@@ -274,14 +299,9 @@ void ResampleKernel(TBitmap32& dst, const TBitmap32& src, const Plan& p, const K
         std::fill(acc.begin(), acc.end(), 0);
         for (int k = 0; k < t.Count; ++k) {
             const auto* m = reinterpret_cast<const std::uint8_t*>(mid.ScanLine(t.Start - vy.First + k));
-            const std::int32_t wk = w[k];
-            for (std::size_t c = 0; c < channels; ++c)
-                acc[c] += wk * m[c];
+            AddWeighted(acc.data(), m, w[k], channels);
         }
-        for (int x = 0; x < p.ClipW; ++x) {
-            const std::int32_t* c = acc.data() + std::size_t(x) * 4;
-            row[std::size_t(x)] = Pack(c[0], c[1], c[2], c[3]);
-        }
+        PackBytes(acc.data(), reinterpret_cast<std::uint8_t*>(row.data()), channels);
         PutRow(dst, p.ClipX, p.ClipY + j, row.data(), p.ClipW, src, combine);
     }
 }

@@ -405,6 +405,8 @@ TEST(Distance, SquaredDistances)
 {
     const int big = 2'000'000'000;
     EXPECT_EQ(SquaredDistance({1, 2}, {4, 6}), 25);
+    EXPECT_EQ(SquaredDistance({0, 46340}, {0, 0}), 2147395600);
+    EXPECT_EQ(SquaredDistance({0, 0}, {46341, 0}), std::numeric_limits<int>::max());
     EXPECT_EQ(SquaredDistance({-big, 0}, {big, 0}), std::numeric_limits<int>::max());
     struct Case {
         QPoint p, a, b;

@@ -2,6 +2,7 @@
 #include "tests/support/random_bitmap.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using testsupport::Pixels;
 using testsupport::RandomBitmap;
@@ -185,6 +186,16 @@ TEST(Resample, HugeDestinationRectangleOnlyComputesTheVisiblePart)
                    src, src.BoundsRect(), plat::kFilterLanczos, false);
     for (TColor32 p : Pixels(dst))
         ASSERT_EQ(p, 0xFF336699u);
+
+    // The widest rectangle there is: its width does not fit an int.
+    constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    dst.Clear(0);
+    plat::Resample(dst, QRect(QPoint(lo, lo), QPoint(hi, hi)), src, src.BoundsRect(), plat::kFilterMitchell,
+                   false);
+    for (TColor32 p : Pixels(dst))
+        ASSERT_EQ(p, 0xFF336699u);
+    plat::Resample(dst, dst.BoundsRect(), src, QRect(QPoint(0, 0), QPoint(hi, 1)), plat::kFilterLinear,
+                   false);
 }
 
 } // namespace
