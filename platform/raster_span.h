@@ -1,0 +1,70 @@
+#pragma once
+// Compositing one colour onto runs of pixels, its alpha scaled by a master alpha and by each
+// pixel's coverage. The merge mode is plat::MergePixel exactly, the blend mode plat::BlendPixel.
+#include "platform/blend.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace plat {
+
+class SpanBlender {
+public:
+    SpanBlender(TColor32 color, unsigned masterAlpha = 255, TCombineMode mode = TCombineMode::cmMerge)
+        : FRgb(color & 0x00FFFFFFu), FAlpha(MulDiv255(AlphaOf(color), std::min(masterAlpha, 255u))),
+          FMode(mode)
+    {
+    }
+
+    // True when nothing this blender paints can change a pixel.
+    bool Invisible() const { return FAlpha == 0; }
+
+    void Pixel(TColor32* dst, unsigned cover) const
+    {
+        unsigned a = MulDiv255(FAlpha, cover);
+        if (a == 255)
+            *dst = FRgb | 0xFF000000u;
+        else if (a != 0)
+            *dst = Combine(a, *dst);
+    }
+
+    // len pixels that share one coverage.
+    void Solid(TColor32* dst, int len, unsigned cover) const
+    {
+        unsigned a = MulDiv255(FAlpha, cover);
+        if (a == 0)
+            return;
+        if (a == 255) {
+            std::fill(dst, dst + len, FRgb | 0xFF000000u);
+            return;
+        }
+        // Runs over a uniform background are common: reuse the last result.
+        TColor32 lastIn = ~dst[0], lastOut = 0;
+        for (int i = 0; i < len; ++i) {
+            if (dst[i] != lastIn) {
+                lastIn = dst[i];
+                lastOut = Combine(a, lastIn);
+            }
+            dst[i] = lastOut;
+        }
+    }
+
+    void Covers(TColor32* dst, int len, const std::uint8_t* covers) const
+    {
+        for (int i = 0; i < len; ++i)
+            Pixel(dst + i, covers[i]);
+    }
+
+private:
+    TColor32 FRgb;
+    unsigned FAlpha;
+    TCombineMode FMode;
+
+    TColor32 Combine(unsigned a, TColor32 b) const
+    {
+        TColor32 f = FRgb | (TColor32(a) << 24);
+        return FMode == TCombineMode::cmMerge ? MergePixel(f, b) : MixOpaque(f, b, a);
+    }
+};
+
+} // namespace plat
