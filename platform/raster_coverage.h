@@ -22,7 +22,7 @@ public:
 void RenderCoverage(const RasterPath& path, FillRule rule, int width, int height, CoverageSink& sink);
 
 // Stores the coverage of each covered pixel into an 8-bit map of width x height bytes whose rows
-// are stride bytes apart; uncovered pixels keep their values.
+// are stride (>= width) bytes apart; uncovered pixels keep their values.
 void WriteCoverage(const RasterPath& path, FillRule rule, std::uint8_t* map, int width, int height,
                    std::ptrdiff_t stride);
 

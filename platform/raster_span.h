@@ -60,10 +60,22 @@ private:
     unsigned FAlpha;
     TCombineMode FMode;
 
+    // MixOpaque with red and blue in one multiply: each 16-bit lane stays below 65536.
+    TColor32 Mix(unsigned a, TColor32 b) const
+    {
+        unsigned na = 255 - a;
+        TColor32 rb = (FRgb & 0xFF00FFu) * a + (b & 0xFF00FFu) * na + 0x800080u;
+        rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+        TColor32 g = ((FRgb >> 8) & 0xFF) * a + ((b >> 8) & 0xFF) * na + 0x80u;
+        g = (g + (g >> 8)) >> 8;
+        return 0xFF000000u | rb | (g << 8);
+    }
+
     TColor32 Combine(unsigned a, TColor32 b) const
     {
-        TColor32 f = FRgb | (TColor32(a) << 24);
-        return FMode == TCombineMode::cmMerge ? MergePixel(f, b) : MixOpaque(f, b, a);
+        if (FMode == TCombineMode::cmBlend || AlphaOf(b) == 255)
+            return Mix(a, b);
+        return AlphaOf(b) == 0 ? FRgb | (TColor32(a) << 24) : MergePixel(FRgb | (TColor32(a) << 24), b);
     }
 };
 

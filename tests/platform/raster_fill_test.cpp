@@ -66,7 +66,7 @@ TEST(RasterPath, TransformMapsAndDropsOverflowingPoints)
     path.Transform({1e300, 0, 0, 1, 0, 0});
     ASSERT_EQ(path.ContourCount(), 3u);
     EXPECT_EQ(path.Contour(0)[1], (PointD{plat::kRasterCoordLimit, 21.5})); // large but finite: clamped
-    EXPECT_EQ(path.Contour(1).size(), 0u); // 1e12 * 1e300 overflows: dropped
+    EXPECT_EQ(path.Contour(1).size(), 0u);                                  // 1e12 * 1e300 overflows: dropped
     EXPECT_EQ(path.Contour(2).size(), 1u);
     path.Transform({0, 0, 0, 0, std::numeric_limits<double>::quiet_NaN(), 0});
     EXPECT_TRUE(path.Empty());
@@ -99,6 +99,24 @@ TEST(SpanBlender, MatchesMergeAndBlendPixelForEveryCoverage)
                         ASSERT_EQ(solid[c], want);
                     }
                 }
+}
+
+TEST(SpanBlender, MatchesMergePixelOnRandomColours)
+{
+    std::uint32_t state = 12345;
+    auto next = [&] { return state = state * 1664525u + 1013904223u; };
+    for (int i = 0; i < 200000; ++i) {
+        TColor32 color = next(), bg = next();
+        if (i % 4 == 0)
+            bg |= 0xFF000000u; // opaque backgrounds take their own path
+        unsigned master = next() >> 24, cover = next() >> 24;
+        auto mode = i % 3 ? TCombineMode::cmMerge : TCombineMode::cmBlend;
+        TColor32 got = bg;
+        plat::SpanBlender(color, master, mode).Pixel(&got, cover);
+        unsigned a = plat::MulDiv255(plat::MulDiv255(plat::AlphaOf(color), master), cover);
+        TColor32 want = a == 0 ? bg : plat::CombinePixel(plat::SetAlpha(color, a), bg, 255, mode);
+        ASSERT_EQ(got, want) << std::hex << color << " on " << bg << " cover " << cover;
+    }
 }
 
 TEST(RasterFill, EdgesAreAntialiasedAndTheInteriorExact)

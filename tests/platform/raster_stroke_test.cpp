@@ -252,8 +252,12 @@ TEST(Stipple, HorizontalAndVerticalPixelLines)
                 break;
             EXPECT_EQ(pixel(i), p[(k.firstIndex + step) % 4]) << k.name << " pixel " << i;
         }
-        EXPECT_EQ(pixel(lo - 1), 0u) << k.name;
-        EXPECT_EQ(pixel(hi + 1), 0u) << k.name;
+        if (lo > 0) {
+            EXPECT_EQ(pixel(lo - 1), 0u) << k.name;
+        }
+        if (hi < 9) {
+            EXPECT_EQ(pixel(hi + 1), 0u) << k.name;
+        }
     }
 }
 
