@@ -1,5 +1,6 @@
 // Polygon fills and strokes through the raster facade, at the sizes a page render meets:
 // ~200 figures on a 1500 x 1500 bitmap with a 0.5 mm outline at 300 dpi (5.9 px).
+#include "engine/dtp_util.h"
 #include "platform/bitmap32.h"
 #include "platform/raster_fill.h"
 #include "platform/raster_stroke.h"
@@ -176,45 +177,20 @@ void BM_FillHugePolygon(benchmark::State& state)
 }
 BENCHMARK(BM_FillHugePolygon)->Unit(benchmark::kMillisecond);
 
-// Placeholder until the engine's bitmap utilities provide BoxBlur: a running-sum box blur of
-// radius r over each byte of the 32-bit values, horizontal then vertical, edges clamped.
-void PlaceholderBoxBlur(TBitmap32& b, int r)
-{
-    const int w = b.Width(), h = b.Height(), span = 2 * r + 1;
-    std::vector<TColor32> line(std::size_t(std::max(w, h)));
-    auto blurLine = [&](TColor32* first, std::ptrdiff_t pitch, int count) {
-        for (int i = 0; i < count; ++i)
-            line[i] = first[i * pitch];
-        for (int shift = 0; shift < 32; shift += 8) {
-            auto at = [&](int i) { return (line[std::clamp(i, 0, count - 1)] >> shift) & 0xFF; };
-            unsigned sum = 0;
-            for (int i = -r; i <= r; ++i)
-                sum += at(i);
-            for (int i = 0; i < count; ++i) {
-                TColor32& d = first[i * pitch];
-                d = (d & ~(0xFFu << shift)) | (TColor32(sum / span) << shift);
-                sum += at(i + r + 1) - at(i - r);
-            }
-        }
-    };
-    for (int y = 0; y < h; ++y)
-        blurLine(b.ScanLine(y), 1, w);
-    for (int x = 0; x < w; ++x)
-        blurLine(b.Bits() + x, w, h);
-}
-
-void BM_PlaceholderBoxBlur(benchmark::State& state)
+// The blur of an effect: the page's alpha as a map, box-blurred along rows and columns.
+void BM_BoxBlur(benchmark::State& state)
 {
     const auto figures = Figures();
     TBitmap32 b(kSize, kSize);
     for (const auto& f : figures)
         plat::FillPath(b, f.path, plat::FillRule::EvenOdd, {f.fill});
+    AlphaToMap(&b, 1.0);
     for (auto _ : state) {
-        PlaceholderBoxBlur(b, int(state.range(0)));
+        BoxBlur(b, double(state.range(0)));
         benchmark::DoNotOptimize(b.Bits());
     }
 }
-BENCHMARK(BM_PlaceholderBoxBlur)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoxBlur)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -31,5 +31,5 @@ function(frescola_test name folder)
   target_link_libraries(${name} PRIVATE frescola_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;FRESCOLA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;FRESCOLA_TEST_OUTPUT=${PROJECT_BINARY_DIR}/tests/output")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
