@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 namespace binderly {
 
@@ -100,6 +101,17 @@ QRect Twips(int left, int top, int width, int height)
     return QRect(left / 15, top / 15, width / 15, height / 15);
 }
 
+// A check box or option button of the bottom row. Only the left edges are given; each button reaches
+// to the next one.
+template <typename Button>
+Button* RowButton(QWidget* parent, const char* name, const char* text, int left, int width)
+{
+    auto* button = new Button(QString::fromLatin1(text), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(Twips(left, 3600, width, 255));
+    return button;
+}
+
 // The hourglass while the user interface thread waits for a server.
 class WaitCursor {
 public:
@@ -148,29 +160,17 @@ TfrmBinderly::TfrmBinderly(QWidget* parent) : QWidget(parent)
     grey.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
     Status->setPalette(grey);
 
-    // Only the left edges are given; each button reaches to the next one.
-    constexpr int kRowTop = 3600;
-    constexpr int kRowHeight = 255;
-    chkProcess = new QCheckBox(QStringLiteral("Process when dropped"), this);
-    chkProcess->setObjectName(QStringLiteral("chkProcess"));
-    chkProcess->setGeometry(Twips(120, kRowTop, 2520, kRowHeight));
-    optQuery = new QRadioButton(QStringLiteral("Query"), this);
-    optQuery->setObjectName(QStringLiteral("optQuery"));
-    optQuery->setGeometry(Twips(2640, kRowTop, 960, kRowHeight));
+    chkProcess = RowButton<QCheckBox>(this, "chkProcess", "Process when dropped", 120, 2520);
+    optQuery = RowButton<QRadioButton>(this, "optQuery", "Query", 2640, 960);
     optQuery->setChecked(true);
-    optRegister = new QRadioButton(QStringLiteral("Register"), this);
-    optRegister->setObjectName(QStringLiteral("optRegister"));
-    optRegister->setGeometry(Twips(3600, kRowTop, 1200, kRowHeight));
-    optUnregister = new QRadioButton(QStringLiteral("Unregister"), this);
-    optUnregister->setObjectName(QStringLiteral("optUnregister"));
-    optUnregister->setGeometry(Twips(4800, kRowTop, 1215, kRowHeight));
+    optRegister = RowButton<QRadioButton>(this, "optRegister", "Register", 3600, 1200);
+    optUnregister = RowButton<QRadioButton>(this, "optUnregister", "Unregister", 4800, 1215);
 
     connect(FileList, &binderly::FileDropList::LineClicked, this, &TfrmBinderly::FileListClick);
     connect(FileList, &binderly::FileDropList::LineDoubleClicked, this, &TfrmBinderly::FileListDblClick);
     connect(FileList, &binderly::FileDropList::FilesDropped, this, &TfrmBinderly::FileListDragDrop);
     for (QAbstractButton* button :
-         {static_cast<QAbstractButton*>(chkProcess), static_cast<QAbstractButton*>(optQuery),
-          static_cast<QAbstractButton*>(optRegister), static_cast<QAbstractButton*>(optUnregister)})
+         std::initializer_list<QAbstractButton*>{chkProcess, optQuery, optRegister, optUnregister})
         connect(button, &QAbstractButton::clicked, this, &TfrmBinderly::OptionClick);
 }
 
@@ -311,6 +311,7 @@ void TfrmBinderly::FileListDblClick()
 void TfrmBinderly::FileListDragDrop(const QStringList& paths)
 {
     FDropMode = true;
+    const auto dropEnds = qScopeGuard([this] { FDropMode = false; });
     FileList->clear();
     for (const QString& path : paths) {
         if (!chkProcess->isChecked()) {
@@ -328,7 +329,6 @@ void TfrmBinderly::FileListDragDrop(const QStringList& paths)
             ProcessByMode(path);
         }
     }
-    FDropMode = false;
 }
 
 void TfrmBinderly::OptionClick()
