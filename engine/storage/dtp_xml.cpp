@@ -290,13 +290,33 @@ template <typename Close> bool Advance(pugi::xml_node& n, pugi::xml_node top, Cl
     }
 }
 
+// A parser keeps blank text only when it is an element's sole content; blank text beside other
+// content is written as character references so that it survives the next parse.
+bool BlankBesideContent(pugi::xml_node n)
+{
+    for (const char* p = n.value(); *p; ++p)
+        if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n')
+            return false;
+    pugi::xml_node parent = n.parent();
+    return FirstContent(parent) != n || NextContent(n);
+}
+
+void AppendCharacterReferences(QByteArray& out, const char* text)
+{
+    for (const char* p = text; *p; ++p)
+        out.append("&#").append(QByteArray::number(int(static_cast<unsigned char>(*p)))).append(';');
+}
+
 // A subtree with nothing added, walked without recursion.
 void WriteCompact(QByteArray& out, pugi::xml_node top)
 {
     pugi::xml_node n = top;
     for (;;) {
         if (n.type() == pugi::node_pcdata) {
-            AppendEscaped(out, n.value(), false);
+            if (BlankBesideContent(n))
+                AppendCharacterReferences(out, n.value());
+            else
+                AppendEscaped(out, n.value(), false);
         } else if (n.type() == pugi::node_cdata) {
             AppendCData(out, n.value());
         } else {

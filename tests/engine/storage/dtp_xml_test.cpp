@@ -430,6 +430,19 @@ TEST(XmlText, NulCharactersAreDropped)
     EXPECT_EQ(doc.SaveToBytes(), QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?><Obj><T/></Obj>)"));
 }
 
+TEST(XmlText, BlankTextBesideElementsSurvivesReparsing)
+{
+    // "&#0;" makes the text non-blank for the parser but leaves "\n" behind; written plainly, the
+    // next parse would drop it and the document would change on every save.
+    TXmlDocument doc;
+    doc.LoadFromBytes("<a>\n&#0;<b/></a>");
+    const QByteArray once = doc.SaveToBytes();
+    EXPECT_EQ(once, QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?><a>&#10;<b/></a>)"));
+    TXmlDocument back;
+    back.LoadFromBytes(once);
+    EXPECT_EQ(back.SaveToBytes(), once);
+}
+
 TEST(XmlText, ParsingKeepsLineEndsAndWhiteSpaceValues)
 {
     TXmlDocument doc;
