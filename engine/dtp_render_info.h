@@ -1,0 +1,21 @@
+#pragma once
+// The record passed down every render of the shape tree.
+#include "platform/blend.h"
+
+#include <cstdint>
+
+enum TDeviceType : std::uint8_t { dtScreen = 0, dtPrinter = 1, dtTransparent = 2 };
+
+struct TdtpRenderInfo {
+    TDeviceType Device = dtScreen;
+    // Colour render caches are cleared to.
+    TColor32 BackColor = 0;
+    // Resolution at which caches are made, dots per millimetre.
+    double Dpm = 150 / 25.4;
+    // Stretch filter number for stretched bitmaps (2 = linear).
+    std::uint8_t StretchFilter = 2;
+    // Free each cache right after it was used.
+    bool FreeCacheAfter = false;
+    // A cache made at a higher resolution than Dpm is made again.
+    bool ExactDpm = false;
+};
