@@ -6,6 +6,7 @@
 #include "platform/temp_file.h"
 #include "platform/text.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -518,8 +519,11 @@ void TqxStorage::MoveToTemporaryFile()
 {
     // On failure the memory store stays as it is: nothing of the container is lost.
     try {
-        plat::TempFile temp =
-            plat::TempFile::Create(QString(), QStringLiteral("~TMP"), QStringLiteral(".tmp"));
+        // An unusable TMPDIR gives no folder at all; never fall back to the root folder.
+        const QString folder = QDir::tempPath();
+        if (folder.isEmpty())
+            throw Exception(QStringLiteral("No temporary folder"));
+        plat::TempFile temp = plat::TempFile::Create(folder, QStringLiteral("~TMP"), QStringLiteral(".tmp"));
         CopyBlock(*FWorking, 0, temp.Stream(), 0, FWorking->Size(), FCopyBuffer);
         auto file = std::make_unique<plat::FileStream>(temp.Path(), plat::FileMode::ReadWrite);
         FWorkingFileName = temp.Release();
