@@ -134,16 +134,13 @@ void TqxStorage::LoadFromStream(plat::Stream& stream)
 {
     OperationGuard guard(*this);
     Reset();
-    try {
+    LoadOrReset([&] {
         const std::int64_t size = stream.Size();
         SetWorkingSize(size);
         CopyBlock(stream, 0, *FWorking, 0, size, FCopyBuffer);
         ReadContainerIndex(*FWorking, false);
         RewriteWorkingIndex();
-    } catch (...) {
-        Reset();
-        throw;
-    }
+    });
 }
 
 void TqxStorage::OpenDirect(const QString& fileName)
@@ -358,23 +355,20 @@ void TqxStorage::DoLoadFromFile(const QString& fileName)
     Reset();
     if (fileName.isEmpty() || !QFileInfo::exists(fileName))
         return;
-    try {
+    LoadOrReset([&] {
         // Other programs are not kept from writing the file (Linux has no share modes); the blocks
         // are read from it on demand until they are rewritten or taken over by a save.
         FBacking = std::make_unique<plat::FileStream>(fileName, plat::FileMode::Read);
         FBackingName = fileName;
         ReadContainerIndex(*FBacking, true);
         RewriteWorkingIndex();
-    } catch (...) {
-        Reset();
-        throw;
-    }
+    });
 }
 
 void TqxStorage::DoOpenDirect(const QString& fileName)
 {
     Reset();
-    try {
+    LoadOrReset([&] {
         const bool exists = QFileInfo::exists(fileName);
         FWorking = std::make_unique<plat::FileStream>(fileName, exists ? plat::FileMode::ReadWrite
                                                                        : plat::FileMode::CreateNew);
@@ -383,6 +377,13 @@ void TqxStorage::DoOpenDirect(const QString& fileName)
         if (exists)
             ReadContainerIndex(*FWorking, false);
         RewriteWorkingIndex();
+    });
+}
+
+void TqxStorage::LoadOrReset(const std::function<void()>& load)
+{
+    try {
+        load();
     } catch (...) {
         Reset();
         throw;

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -90,6 +91,8 @@ private:
 
     void ReleaseWorkingStore() noexcept;
     void Reset();
+    // A failed load leaves an empty container.
+    void LoadOrReset(const std::function<void()>& load);
     void DoLoadFromFile(const QString& fileName);
     void DoOpenDirect(const QString& fileName);
     void ReadContainerIndex(plat::Stream& stream, bool inBackingFile);
