@@ -33,6 +33,9 @@ TempFile TempFile::Create(const QString& folder, const QString& prefix, const QS
     if (prefix.contains(u'/') || suffix.contains(u'/'))
         throw Exception(QStringLiteral("Invalid temporary file name \"%1\", \"%2\"").arg(prefix, suffix));
     QString dir = folder.isEmpty() ? QDir::tempPath() : folder;
+    // An unusable TMPDIR gives an empty temporary path; never fall back to the root folder.
+    if (dir.isEmpty())
+        throw Exception(QStringLiteral("No folder for temporary files"));
     if (!dir.endsWith(u'/'))
         dir += u'/';
     int error = 0;

@@ -21,8 +21,9 @@ public:
     // Reads and writes at a negative position do nothing (they return 0 and write nothing).
     std::int64_t Read(void* buffer, std::int64_t count) override;
     void Write(const void* buffer, std::int64_t count) override;
-    // Unlike the other streams, a negative position is accepted (see Read and Write).
-    std::int64_t Seek(std::int64_t offset, plat::SeekOrigin origin) override;
+    // Unlike the other streams, a negative position is accepted (see Read and Write); through the
+    // plat::Stream interface seeking stays non-negative.
+    std::int64_t Seek(std::int64_t offset, plat::SeekOrigin origin);
     std::int64_t Position() const override { return FPosition; }
     std::int64_t Size() const override { return FSize; }
     // Re-allocates to the capacity of the new size (shrinking too); new bytes are zero. A position
@@ -32,6 +33,9 @@ public:
 
     std::int64_t Capacity() const { return FCapacity; }
     const char* Memory() const { return FMemory.get(); }
+
+protected:
+    void MovePosition(std::int64_t position) override { FPosition = position; }
 
 private:
     std::unique_ptr<char[]> FMemory;
