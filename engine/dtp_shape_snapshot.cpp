@@ -2,21 +2,7 @@
 // streams when shapes leave the document.
 #include "engine/dtp_shape.h"
 #include "engine/dtp_shape_document.h"
-#if __has_include("engine/storage/qx_storage.h")
 #include "engine/storage/qx_storage.h"
-#else
-// TEMPORARY until the archive container lands on main.
-#include "platform/stream.h"
-class TqxStorage {
-public:
-    void ReadStream(const QString&, plat::Stream&) {}
-    void WriteStream(const QString&, plat::Stream&) {}
-    void DeleteStream(const QString&) {}
-    bool StreamExists(const QString&) { return false; }
-    QString UniqueStreamName(const QString&) { return {}; }
-    static bool IsTempStreamName(const QString& n) { return n.startsWith(QLatin1String("TMP")); }
-};
-#endif
 #include "platform/binary_io.h"
 #include "platform/exception.h"
 #include "platform/text.h"
