@@ -304,9 +304,11 @@ void TdtpShape::PaintTransformedAt(TdtpShape& shape, TBitmap32& target, const TF
     if (remake)
         shape.PrepareCache(info, depth);
     TBitmap32* cache = shape.FCache.get();
+    // Applied while blending, not multiplied into the pixels.
+    if (cache)
+        cache->SetMasterAlpha(unsigned(shape.FMasterAlpha));
 #ifdef SHAPE_HAS_TRANSFORM
     if (cache && !cache->Empty() && shape.FCacheActualDpm > 0) {
-        cache->SetMasterAlpha(unsigned(shape.FMasterAlpha));
         const double r = shape.FCacheActualDpm;
         const TdtpMargins& m = shape.FDrawMargins;
         TdtpAffineTransform t;
