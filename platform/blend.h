@@ -9,12 +9,18 @@ enum class TDrawMode : std::uint8_t { dmOpaque, dmBlend };
 
 namespace plat {
 
-constexpr unsigned AlphaOf(TColor32 c) { return c >> 24; }
+constexpr unsigned AlphaOf(TColor32 c)
+{
+    return c >> 24;
+}
 constexpr TColor32 MakeColor32(unsigned r, unsigned g, unsigned b, unsigned a = 255)
 {
     return (TColor32(a) << 24) | (TColor32(r) << 16) | (TColor32(g) << 8) | TColor32(b);
 }
-constexpr TColor32 SetAlpha(TColor32 c, unsigned a) { return (c & 0x00FFFFFFu) | (TColor32(a) << 24); }
+constexpr TColor32 SetAlpha(TColor32 c, unsigned a)
+{
+    return (c & 0x00FFFFFFu) | (TColor32(a) << 24);
+}
 
 // x * y / 255, rounded; exact for 0..255 inputs.
 constexpr unsigned MulDiv255(unsigned x, unsigned y)
@@ -26,12 +32,14 @@ constexpr unsigned MulDiv255(unsigned x, unsigned y)
 // round((x * a + y * (255 - a)) / 255) per colour channel; the result is opaque.
 inline TColor32 MixOpaque(TColor32 f, TColor32 b, unsigned a)
 {
-    TColor32 r = 0xFF000000u;
-    for (int s = 0; s < 24; s += 8) {
-        unsigned t = ((f >> s) & 0xFF) * a + ((b >> s) & 0xFF) * (255 - a) + 128;
-        r |= TColor32((t + (t >> 8)) >> 8) << s;
-    }
-    return r;
+    // The three channels in 16-bit lanes of one 64-bit word: one multiply each for f and b.
+    const auto spread = [](TColor32 c) {
+        return std::uint64_t(c & 0xFF) | (std::uint64_t(c & 0xFF00) << 8) |
+               (std::uint64_t(c & 0xFF0000) << 16);
+    };
+    std::uint64_t t = spread(f) * a + spread(b) * (255 - a) + 0x0000008000800080ull;
+    t = ((t + ((t >> 8) & 0x000000FF00FF00FFull)) >> 8) & 0x000000FF00FF00FFull;
+    return 0xFF000000u | TColor32(t & 0xFF) | TColor32((t >> 8) & 0xFF00) | TColor32((t >> 16) & 0xFF0000);
 }
 
 // Correct "over" of f onto b honouring b's alpha; f's alpha is first scaled by master.
