@@ -2,10 +2,7 @@
 // following their parent, coordinate conversions, drag steps and hit tests.
 #include "engine/dtp_shape.h"
 #include "engine/dtp_shape_document.h"
-#if __has_include("engine/dtp_transform.h")
 #include "engine/dtp_transform.h"
-#define SHAPE_HAS_TRANSFORM 1
-#endif
 #include "engine/dtp_util.h"
 #include "platform/exception.h"
 #include "platform/numtext.h"
@@ -597,7 +594,6 @@ plat::RasterMatrix TdtpShape::ComputeDragGeometry(TdtpShape& shape, QPointF delt
     shape.FDragHeight = float(sy * H);
     shape.FDragAngle = float(a + da);
 
-#ifdef SHAPE_HAS_TRANSFORM
     TdtpAffineTransform t;
     t.Scale(sx, sy);
     if (da != 0)
@@ -611,9 +607,6 @@ plat::RasterMatrix TdtpShape::ComputeDragGeometry(TdtpShape& shape, QPointF delt
             h.DragY = p.y();
         }
     return {t.a, t.b, t.c, t.d, t.e, t.f};
-#else
-    return {};
-#endif
 }
 
 // ---------------------------------------------------------------------------------------------

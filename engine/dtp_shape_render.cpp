@@ -1,12 +1,9 @@
 // The render pipeline of shapes: the direct path straight into the target, and the cached path that
 // paints the shape unrotated into its own bitmap, post-processes it and resamples it into the target.
-#if __has_include("engine/dtp_sampler.h")
 #include "engine/dtp_sampler.h"
-#include "engine/dtp_transform.h"
-#define SHAPE_HAS_TRANSFORM 1
-#endif
 #include "engine/dtp_shape.h"
 #include "engine/dtp_shape_document.h"
+#include "engine/dtp_transform.h"
 #include "engine/dtp_util.h"
 #include "platform/exception.h"
 #include "platform/limits.h"
@@ -307,7 +304,6 @@ void TdtpShape::PaintTransformedAt(TdtpShape& shape, TBitmap32& target, const TF
     // Applied while blending, not multiplied into the pixels.
     if (cache)
         cache->SetMasterAlpha(unsigned(shape.FMasterAlpha));
-#ifdef SHAPE_HAS_TRANSFORM
     if (cache && !cache->Empty() && shape.FCacheActualDpm > 0) {
         const double r = shape.FCacheActualDpm;
         const TdtpMargins& m = shape.FDrawMargins;
@@ -331,12 +327,6 @@ void TdtpShape::PaintTransformedAt(TdtpShape& shape, TBitmap32& target, const TF
             sampler.Render(cache->BoundsRect());
         }
     }
-#else
-    (void)cache;
-    (void)local;
-    (void)target;
-    (void)rect;
-#endif
     if (info.FreeCacheAfter)
         shape.FreeCache();
 }

@@ -238,3 +238,43 @@ TEST_F(ShapeRender, OpaquePixelReplacement)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ShapeRender, CachedPathBlendsAtMasterAlphaThroughPositionAndAngle)
+{
+    TRectShape half;
+    half.SetDocBounds(0, 0, 10, 10);
+    half.SetMasterAlpha(128);
+    TBitmap32 target(10, 10);
+    TdtpShape::PaintToBitmap(half, target, {0, 0, 10, 10}, false, Info(4));
+    EXPECT_NEAR(int(target.Pixel(5, 5) >> 24), 128, 2);
+    EXPECT_EQ(target.Pixel(5, 5) & 0xFFFFFF, half.Color & 0xFFFFFF);
+
+    // Turned by 90 degrees about its top-left corner at (0, 10): the box covers x 0..5, y 0..10.
+    TRectShape turned;
+    turned.SetDocBoundsAngle(0, 10, 10, 5, 90);
+    TBitmap32 page(20, 20);
+    TdtpShape::PaintToBitmap(turned, page, {0, 0, 20, 20}, false, Info(2));
+    EXPECT_EQ(page.Pixel(2, 5) >> 24, 255u);
+    EXPECT_EQ(page.Pixel(8, 5) >> 24, 0u);
+    EXPECT_EQ(page.Pixel(2, 15) >> 24, 0u);
+}
+
+TEST_F(ShapeRender, DragOutlineTransformMovesTheHandles)
+{
+    TStubDocument doc;
+    TRectShape s;
+    s.SetDocument(&doc);
+    s.SetDocBounds(0, 0, 20, 10);
+    s.SetSelected(true);
+    s.UpdateHandlePainter();
+    const plat::RasterMatrix t = TdtpShape::ComputeDragGeometry(s, {10, 0}, false, hkRight);
+    EXPECT_DOUBLE_EQ(t.a, 1.5);
+    EXPECT_DOUBLE_EQ(t.d, 1);
+    const TdtpHandle& corner = s.HandlePainter()->Handle(2);
+    EXPECT_DOUBLE_EQ(corner.DragX, 30);
+    EXPECT_DOUBLE_EQ(corner.DragY, 10);
+}
+
+} // namespace
