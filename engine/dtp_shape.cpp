@@ -518,19 +518,20 @@ void TdtpShape::LockAspectRatio()
 
 void TdtpShape::SetFlipped(bool value)
 {
-    if (value == FFlipped)
-        return;
-    FFlipped = value;
-    SetDocAngleCentered(-FDocAngle);
-    Refresh();
-    Changed();
+    SetTurnFlag(FFlipped, value);
 }
 
 void TdtpShape::SetMirrored(bool value)
 {
-    if (value == FMirrored)
+    SetTurnFlag(FMirrored, value);
+}
+
+void TdtpShape::SetTurnFlag(bool& flag, bool value)
+{
+    if (value == flag)
         return;
-    FMirrored = value;
+    flag = value;
+    // A mirrored shape turns the other way about its centre.
     SetDocAngleCentered(-FDocAngle);
     Refresh();
     Changed();

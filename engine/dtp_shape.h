@@ -23,6 +23,7 @@
 #include <QRegion>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -401,6 +402,9 @@ protected:
 
 private:
     void LoadChildren(TXmlNode node);
+    void SetTurnFlag(bool& flag, bool value);
+    // The box's corners, extended by the draw margins when asked, clockwise from the top-left.
+    std::array<QPointF, 4> BoxCorners(bool withMargins) const;
     void PrepareCache(const TdtpRenderInfo& info, int depth);
     static void PaintToBitmapAt(TdtpShape& shape, TBitmap32& bitmap, const TFloatRect& rect, bool local,
                                 const TdtpRenderInfo& info, int depth);

@@ -285,13 +285,17 @@ void TdtpShape::InflateDocBounds(float dx, float dy)
     SetDocBounds(FDocLeft - dx, FDocTop - dy, FDocWidth + 2 * dx, FDocHeight + 2 * dy);
 }
 
-TFloatRect TdtpShape::GetParentBounds(bool withMargins) const
+std::array<QPointF, 4> TdtpShape::BoxCorners(bool withMargins) const
 {
     const TdtpMargins m = withMargins ? FDrawMargins : TdtpMargins{};
-    const QPointF corners[4] = {{-double(m.Left), -double(m.Top)},
-                                {double(FDocWidth) + m.Right, -double(m.Top)},
-                                {double(FDocWidth) + m.Right, double(FDocHeight) + m.Bottom},
-                                {-double(m.Left), double(FDocHeight) + m.Bottom}};
+    return {QPointF(-double(m.Left), -double(m.Top)), QPointF(double(FDocWidth) + m.Right, -double(m.Top)),
+            QPointF(double(FDocWidth) + m.Right, double(FDocHeight) + m.Bottom),
+            QPointF(-double(m.Left), double(FDocHeight) + m.Bottom)};
+}
+
+TFloatRect TdtpShape::GetParentBounds(bool withMargins) const
+{
+    const std::array<QPointF, 4> corners = BoxCorners(withMargins);
     TFloatRect r;
     for (int i = 0; i < 4; ++i) {
         const QPointF p = ShapeToParent(corners[i]);
@@ -614,11 +618,7 @@ plat::RasterMatrix TdtpShape::ComputeDragGeometry(TdtpShape& shape, QPointF delt
 
 QRect TdtpShape::GetDrawRect()
 {
-    const TdtpMargins& m = FDrawMargins;
-    const QPointF corners[4] = {{-double(m.Left), -double(m.Top)},
-                                {double(FDocWidth) + m.Right, -double(m.Top)},
-                                {double(FDocWidth) + m.Right, double(FDocHeight) + m.Bottom},
-                                {-double(m.Left), double(FDocHeight) + m.Bottom}};
+    const std::array<QPointF, 4> corners = BoxCorners(true);
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     for (int i = 0; i < 4; ++i) {
         const QPointF p = ShapeToScreen(corners[i]);
@@ -641,12 +641,9 @@ QRect TdtpShape::GetDrawRect()
 
 QRegion TdtpShape::CreateDrawRegion()
 {
-    const TdtpMargins& m = FDrawMargins;
     QPolygon polygon;
-    polygon << RoundPoint(ShapeToScreen({-double(m.Left), -double(m.Top)}))
-            << RoundPoint(ShapeToScreen({double(FDocWidth) + m.Right, -double(m.Top)}))
-            << RoundPoint(ShapeToScreen({double(FDocWidth) + m.Right, double(FDocHeight) + m.Bottom}))
-            << RoundPoint(ShapeToScreen({-double(m.Left), double(FDocHeight) + m.Bottom}));
+    for (const QPointF& corner : BoxCorners(true))
+        polygon << RoundPoint(ShapeToScreen(corner));
     return QRegion(polygon, Qt::OddEvenFill);
 }
 
