@@ -195,11 +195,24 @@ int DeltaEncode(const uint8_t* src, int64_t count, uint8_t* dst)
         return kCoderNoSource;
     if (!dst)
         return kCoderNoTarget;
+    // Blocks of 16 loaded before they are stored work in place too, and the fixed-size inner
+    // loop vectorises.
     uint8_t prev = 0;
-    for (int64_t i = 0; i < count; ++i) {
-        const uint8_t cur = src[i];
-        dst[i] = uint8_t(cur - prev);
-        prev = cur;
+    int64_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        uint8_t cur[16], before[16];
+        std::memcpy(cur, src + i, 16);
+        before[0] = prev;
+        std::memcpy(before + 1, cur, 15);
+        prev = cur[15];
+        for (int k = 0; k < 16; ++k)
+            cur[k] = uint8_t(cur[k] - before[k]);
+        std::memcpy(dst + i, cur, 16);
+    }
+    for (; i < count; ++i) {
+        const uint8_t c = src[i];
+        dst[i] = uint8_t(c - prev);
+        prev = c;
     }
     return kCoderOk;
 }
@@ -306,10 +319,13 @@ int64_t SymbolEncode(const uint8_t* src, int64_t count, uint8_t* dst, int64_t ds
     // but the bytes written must stay the same.
     std::array<uint8_t, 256> order;
     std::iota(order.begin(), order.end(), 0);
-    for (int a = 0; a < 255; ++a)
+    for (int a = 0; a < 255; ++a) {
         for (int b = 255; b > a; --b)
             if (freq[order[a]] < freq[order[b]])
                 std::swap(order[a], order[b]);
+        if (freq[order[a]] == 0)
+            break; // position a holds the largest count left: no later exchange can happen
+    }
 
     unsigned last = 255;
     for (unsigned r = 19; r < 256; ++r)

@@ -19,7 +19,7 @@ constexpr int kCoderNoSource = -2;
 constexpr int kCoderNoTarget = -3;
 constexpr int kCoderBadArguments = -4;
 
-// Dst[i] = Src[i] - Src[i-1] modulo 256 with Src[-1] = 0; Src and Dst may be the same buffer.
+// Dst[i] = Src[i] - Src[i-1] modulo 256 with Src[-1] = 0; Src and Dst are the same buffer or disjoint.
 int DeltaEncode(const std::uint8_t* src, std::int64_t count, std::uint8_t* dst);
 // The running sum modulo 256, the inverse of DeltaEncode; in place allowed.
 int DeltaDecode(const std::uint8_t* src, std::int64_t count, std::uint8_t* dst);

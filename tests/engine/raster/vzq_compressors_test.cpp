@@ -96,16 +96,25 @@ TEST(DeltaCoder, EncodesDifferencesAndDecodesTheRunningSum)
     struct Case {
         Bytes Plain, Coded;
     };
+    Bytes squares, odds; // i*i and its differences 2i - 1, modulo 256
+    for (int i = 0; i < 37; ++i) {
+        squares.push_back(std::uint8_t(i * i));
+        odds.push_back(std::uint8_t(i == 0 ? 0 : 2 * i - 1));
+    }
     const Case cases[] = {
         {{0x61, 0x62, 0x63}, {0x61, 0x01, 0x01}},
         {{0xFF, 0x00, 0x80}, {0xFF, 0x01, 0x80}}, // differences wrap modulo 256
         {{0x00, 0xFF}, {0x00, 0xFF}},
         {{0x07}, {0x07}},
+        {squares, odds}, // longer than one block of the vectorised loop
     };
     for (const Case& c : cases) {
         Bytes out(c.Plain.size());
         EXPECT_EQ(DeltaEncode(c.Plain.data(), std::int64_t(c.Plain.size()), out.data()), kCoderOk);
         EXPECT_EQ(out, c.Coded) << Hex(c.Plain);
+        out = c.Plain;
+        EXPECT_EQ(DeltaEncode(out.data(), std::int64_t(out.size()), out.data()), kCoderOk);
+        EXPECT_EQ(out, c.Coded) << "in place " << Hex(c.Plain);
         Bytes inPlace = c.Coded;
         EXPECT_EQ(DeltaDecode(inPlace.data(), std::int64_t(inPlace.size()), inPlace.data()), kCoderOk);
         EXPECT_EQ(inPlace, c.Plain);
@@ -123,12 +132,26 @@ TEST(DeltaCoder, ReportsMissingBuffers)
 
 // Run-length coder
 
-struct RleCase {
+// A coder's output for an input, checked both ways.
+struct CodedCase {
     const char* Name;
     Bytes Plain, Coded;
 };
 
-const RleCase kRleCases[] = {
+template <std::size_t N>
+void ExpectByteExact(const CodedCase (&cases)[N], Bytes (*encoded)(const Bytes&),
+                     Bytes (*decoded)(const Bytes&, std::int64_t),
+                     std::int64_t (*decodedSize)(const std::uint8_t*, std::int64_t))
+{
+    for (const CodedCase& c : cases) {
+        EXPECT_EQ(Hex(encoded(c.Plain)), Hex(c.Coded)) << c.Name;
+        EXPECT_EQ(decoded(c.Coded, 1 << 16), c.Plain) << c.Name;
+        EXPECT_EQ(decodedSize(c.Coded.data(), std::int64_t(c.Coded.size())), std::int64_t(c.Plain.size()))
+            << c.Name;
+    }
+}
+
+const CodedCase kRleCases[] = {
     {"empty", {}, {0x00}},
     {"one byte", {0x61}, {0x01, 0x61}},
     {"two equal bytes stay literal", {0x61, 0x61}, {0x02, 0x61, 0x61}},
@@ -149,19 +172,9 @@ const RleCase kRleCases[] = {
     {"literal of 128 splits 127 + 1", Range(0, 128), Concat({{0x7F}, Range(0, 127), {0x01, 0x7F}})},
 };
 
-TEST(RleCoder, EncodesChunksByteExact)
+TEST(RleCoder, EncodesAndDecodesChunksByteExact)
 {
-    for (const RleCase& c : kRleCases)
-        EXPECT_EQ(Hex(RleEncoded(c.Plain)), Hex(c.Coded)) << c.Name;
-}
-
-TEST(RleCoder, DecodesChunksByteExact)
-{
-    for (const RleCase& c : kRleCases) {
-        EXPECT_EQ(RleDecoded(c.Coded), c.Plain) << c.Name;
-        EXPECT_EQ(RleDecodedSize(c.Coded.data(), std::int64_t(c.Coded.size())), std::int64_t(c.Plain.size()))
-            << c.Name;
-    }
+    ExpectByteExact(kRleCases, RleEncoded, RleDecoded, RleDecodedSize);
     // Chunks no writer produces but that are well formed: empty literals, runs of 128.
     EXPECT_EQ(RleDecoded({0x00, 0x00, 0x01, 0x61}), Bytes{0x61});
     EXPECT_EQ(RleDecoded({0x81, 0x61}), Repeat(0x61, 128));
@@ -202,12 +215,7 @@ TEST(RleCoder, RefusesATargetBelowTheWorstCase)
 
 // Symbol coder
 
-struct SymbolCase {
-    const char* Name;
-    Bytes Plain, Coded;
-};
-
-const SymbolCase kSymbolCases[] = {
+const CodedCase kSymbolCases[] = {
     // 61 ranks first (two occurrences), 62 second; L = 19, so the table holds 20 entries.
     {"two symbols",
      {0x61, 0x61, 0x62},
@@ -239,19 +247,9 @@ const SymbolCase kSymbolCases[] = {
      Concat({{0x00, 0, 0, 0, 0x23, 0, 0, 0, 0x22, 0, 0, 0, 0x13}, Range(0, 20), {0x00}, {0x00}, {0x00}})},
 };
 
-TEST(SymbolCoder, EncodesBlocksByteExact)
+TEST(SymbolCoder, EncodesAndDecodesBlocksByteExact)
 {
-    for (const SymbolCase& c : kSymbolCases)
-        EXPECT_EQ(Hex(SymbolEncoded(c.Plain)), Hex(c.Coded)) << c.Name;
-}
-
-TEST(SymbolCoder, DecodesBlocksByteExact)
-{
-    for (const SymbolCase& c : kSymbolCases) {
-        EXPECT_EQ(SymbolDecoded(c.Coded), c.Plain) << c.Name;
-        EXPECT_EQ(SymbolDecodedSize(c.Coded.data(), std::int64_t(c.Coded.size())),
-                  std::int64_t(c.Plain.size()));
-    }
+    ExpectByteExact(kSymbolCases, SymbolEncoded, SymbolDecoded, SymbolDecodedSize);
 }
 
 TEST(SymbolCoder, TableLengthFollowsTheFirstUnusedRankFrom19)
