@@ -141,9 +141,6 @@ bool ReadRows(plat::Stream& stream, const BmpInfo& info, const std::vector<TColo
     const int bpp = info.BitCount;
     const std::int64_t rowBytes = (width * bpp + 7) / 8;
     const std::int64_t stride = (width * bpp + 31) / 32 * 4;
-    // The padding of the last row may be missing.
-    if (height > 0 && stream.Remaining() < stride * (height - 1) + rowBytes)
-        Invalid(QStringLiteral("the file is truncated"));
 
     std::array<std::uint32_t, 4> masks = info.Masks;
     const bool bitFields = info.Compression == kBiBitFields || info.Compression == kBiAlphaBitFields;
@@ -280,10 +277,19 @@ void TdtpBmpFormat::LoadFromStream(plat::Stream& stream, TBitmap32& bitmap, int 
     if (dataOffset != 0)
         stream.SetPosition(start + dataOffset);
 
+    // Checked before the bitmap is allocated; the padding of the last row may be missing.
+    const std::int64_t stride = (info.Width * bpp + 31) / 32 * 4;
+    if (!rle && info.Height > 0 &&
+        stream.Remaining() < stride * (info.Height - 1) + (info.Width * bpp + 7) / 8)
+        Invalid(QStringLiteral("the file is truncated"));
+
     TBitmap32 decoded(int(info.Width), int(info.Height));
     bool hasAlpha = false;
-    if (rle) {
-        decoded.Clear(kOpaqueBlack); // pixels the runs skip
+    if (decoded.Empty()) {
+        // nothing to read
+    } else if (rle) {
+        // Pixels the runs skip are left undefined by the format: they stay transparent, and a short
+        // file claiming a large picture costs no more than the memory it touches.
         ReadRle(stream, info, palette, decoded);
     } else {
         hasAlpha = ReadRows(stream, info, palette, decoded);

@@ -8,8 +8,8 @@ public:
 
     TdtpBmpFormat() : TdtpRaster(RasterClassOf<TdtpBmpFormat>()) {}
 
-    // Reads uncompressed 1, 4, 8, 16, 24 and 32 bits per pixel, bit fields and RLE4/RLE8. A 32-bit
-    // file whose alpha bytes are all 0 (the byte unused) loads opaque.
+    // Reads uncompressed 1, 4, 8, 16, 24 and 32 bits per pixel, bit fields and RLE4/RLE8 (pixels the
+    // runs skip are transparent). A 32-bit file whose alpha bytes are all 0 (the byte unused) loads opaque.
     void LoadFromStream(plat::Stream& stream, TBitmap32& bitmap, int page, const QPoint& maxSize) override;
     // Writes 32 bits per pixel, bottom-up, alpha in the fourth byte.
     void SaveToStream(plat::Stream& stream, const TBitmap32& bitmap) override;

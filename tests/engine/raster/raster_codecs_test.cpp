@@ -191,6 +191,15 @@ TEST_F(RasterCodecs, BmpReadsEveryCommonLayout)
                  .Palette = palette,
                  .ColorsUsed = 4,
                  .PixelData = Bytes({1, 2, 1, 3, 0, 0, 1, 0, 1, 1, 0, 1})});
+    add("RLE8 with a delta: skipped pixels are transparent",
+        {.Width = 2,
+         .Height = 2,
+         .BitCount = 8,
+         .Compression = 1,
+         .Palette = palette,
+         .ColorsUsed = 4,
+         .PixelData = Bytes({1, 2, 0, 2, 0, 1, 1, 1, 0, 1})},
+        {0, kGreen, kBlue, 0});
     add("RLE4", {.Width = 2,
                  .Height = 2,
                  .BitCount = 4,
