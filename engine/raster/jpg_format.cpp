@@ -179,36 +179,6 @@ bool JpegFinishStage(JpegDecoder* d)
     return true;
 }
 
-class JpegDecoderHolder {
-public:
-    explicit JpegDecoderHolder(raster::StreamBridge& bridge) : FDecoder(std::make_unique<JpegDecoder>())
-    {
-        JpegDecoder* d = FDecoder.get();
-        std::memset(d, 0, sizeof *d);
-        InitErrorManager(&d->err);
-        d->cinfo.err = &d->err.pub;
-        d->src.pub.init_source = JpegInitSource;
-        d->src.pub.fill_input_buffer = JpegFillInput;
-        d->src.pub.skip_input_data = JpegSkipInput;
-        d->src.pub.resync_to_restart = jpeg_resync_to_restart;
-        d->src.pub.term_source = JpegTermSource;
-        d->src.bridge = &bridge;
-        d->progress.progress_monitor = JpegProgress;
-    }
-    ~JpegDecoderHolder()
-    {
-        if (FDecoder->created)
-            jpeg_destroy_decompress(&FDecoder->cinfo);
-    }
-    JpegDecoderHolder(const JpegDecoderHolder&) = delete;
-    JpegDecoderHolder& operator=(const JpegDecoderHolder&) = delete;
-    JpegDecoder* operator->() const { return FDecoder.get(); }
-    JpegDecoder* get() const { return FDecoder.get(); }
-
-private:
-    std::unique_ptr<JpegDecoder> FDecoder;
-};
-
 [[noreturn]] void RaiseJpegError(const char* action, const char* message, const raster::StreamBridge& bridge)
 {
     bridge.RethrowError();
@@ -298,30 +268,47 @@ bool JpegEncodeStage(JpegEncoder* e, const TColor32* pixels, unsigned width, uns
     return true;
 }
 
-class JpegEncoderHolder {
+void Attach(JpegDecoder& d, raster::StreamBridge& bridge)
+{
+    d.src.pub.init_source = JpegInitSource;
+    d.src.pub.fill_input_buffer = JpegFillInput;
+    d.src.pub.skip_input_data = JpegSkipInput;
+    d.src.pub.resync_to_restart = jpeg_resync_to_restart;
+    d.src.pub.term_source = JpegTermSource;
+    d.src.bridge = &bridge;
+    d.progress.progress_monitor = JpegProgress;
+}
+
+void Attach(JpegEncoder& e, raster::StreamBridge& bridge)
+{
+    e.dest.pub.init_destination = JpegInitDestination;
+    e.dest.pub.empty_output_buffer = JpegEmptyOutput;
+    e.dest.pub.term_destination = JpegTermDestination;
+    e.dest.bridge = &bridge;
+}
+
+// Owns a decoder or encoder and its libjpeg object, wired to the stream.
+template <class Codec> class JpegHolder {
 public:
-    explicit JpegEncoderHolder(raster::StreamBridge& bridge) : FEncoder(std::make_unique<JpegEncoder>())
+    explicit JpegHolder(raster::StreamBridge& bridge) : FCodec(std::make_unique<Codec>())
     {
-        JpegEncoder* e = FEncoder.get();
-        std::memset(e, 0, sizeof *e);
-        InitErrorManager(&e->err);
-        e->cinfo.err = &e->err.pub;
-        e->dest.pub.init_destination = JpegInitDestination;
-        e->dest.pub.empty_output_buffer = JpegEmptyOutput;
-        e->dest.pub.term_destination = JpegTermDestination;
-        e->dest.bridge = &bridge;
+        std::memset(FCodec.get(), 0, sizeof(Codec));
+        InitErrorManager(&FCodec->err);
+        FCodec->cinfo.err = &FCodec->err.pub;
+        Attach(*FCodec, bridge);
     }
-    ~JpegEncoderHolder()
+    ~JpegHolder()
     {
-        if (FEncoder->created)
-            jpeg_destroy_compress(&FEncoder->cinfo);
+        if (FCodec->created)
+            jpeg_destroy(reinterpret_cast<j_common_ptr>(&FCodec->cinfo));
     }
-    JpegEncoderHolder(const JpegEncoderHolder&) = delete;
-    JpegEncoderHolder& operator=(const JpegEncoderHolder&) = delete;
-    JpegEncoder* get() const { return FEncoder.get(); }
+    JpegHolder(const JpegHolder&) = delete;
+    JpegHolder& operator=(const JpegHolder&) = delete;
+    Codec* operator->() const { return FCodec.get(); }
+    Codec* get() const { return FCodec.get(); }
 
 private:
-    std::unique_ptr<JpegEncoder> FEncoder;
+    std::unique_ptr<Codec> FCodec;
 };
 
 } // namespace
@@ -341,7 +328,7 @@ void TdtpJpgFormat::LoadFromStream(plat::Stream& stream, TBitmap32& bitmap, int 
 {
     CheckSinglePage(page);
     raster::StreamBridge bridge(stream);
-    JpegDecoderHolder d(bridge);
+    JpegHolder<JpegDecoder> d(bridge);
     if (!JpegReadHeaderStage(d.get()))
         RaiseJpegError("read", d->err.message, bridge);
     jpeg_decompress_struct& cinfo = d->cinfo;
@@ -395,10 +382,10 @@ void TdtpJpgFormat::SaveToStream(plat::Stream& stream, const TBitmap32& bitmap)
     if (quality == 0)
         quality = 90;
     raster::StreamBridge bridge(stream);
-    JpegEncoderHolder e(bridge);
+    JpegHolder<JpegEncoder> e(bridge);
     if (!JpegEncodeStage(e.get(), bitmap.Bits(), unsigned(bitmap.Width()), unsigned(bitmap.Height()),
                          quality))
-        RaiseJpegError("write", e.get()->err.message, bridge);
+        RaiseJpegError("write", e->err.message, bridge);
 }
 
 void RegisterJpgFormat()

@@ -126,47 +126,41 @@ bool PngWriteStage(PngContext* c, const TColor32* pixels, png_uint_32 width, png
     return true;
 }
 
-class PngReader {
+// Owns the libpng structures of one read or write.
+class PngSession {
 public:
-    explicit PngReader(raster::StreamBridge& bridge) : FContext{}
+    enum class Mode { Read, Write };
+
+    PngSession(raster::StreamBridge& bridge, Mode mode) : FMode(mode), FContext{}
     {
         FContext.bridge = &bridge;
-        FContext.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &FContext, PngError, PngWarning);
+        FContext.png = mode == Mode::Read
+                           ? png_create_read_struct(PNG_LIBPNG_VER_STRING, &FContext, PngError, PngWarning)
+                           : png_create_write_struct(PNG_LIBPNG_VER_STRING, &FContext, PngError, PngWarning);
         if (FContext.png)
             FContext.info = png_create_info_struct(FContext.png);
         if (!FContext.info) {
+            Destroy();
+            throw ERasterError(
+                QStringLiteral("Cannot %1 PNG image: out of memory")
+                    .arg(mode == Mode::Read ? QStringLiteral("read") : QStringLiteral("write")));
+        }
+    }
+    ~PngSession() { Destroy(); }
+    PngSession(const PngSession&) = delete;
+    PngSession& operator=(const PngSession&) = delete;
+    PngContext* get() { return &FContext; }
+
+private:
+    void Destroy()
+    {
+        if (FMode == Mode::Read)
             png_destroy_read_struct(&FContext.png, &FContext.info, nullptr);
-            throw ERasterError(QStringLiteral("Cannot read PNG image: out of memory"));
-        }
-    }
-    ~PngReader() { png_destroy_read_struct(&FContext.png, &FContext.info, nullptr); }
-    PngReader(const PngReader&) = delete;
-    PngReader& operator=(const PngReader&) = delete;
-    PngContext* get() { return &FContext; }
-
-private:
-    PngContext FContext;
-};
-
-class PngWriter {
-public:
-    explicit PngWriter(raster::StreamBridge& bridge) : FContext{}
-    {
-        FContext.bridge = &bridge;
-        FContext.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &FContext, PngError, PngWarning);
-        if (FContext.png)
-            FContext.info = png_create_info_struct(FContext.png);
-        if (!FContext.info) {
+        else
             png_destroy_write_struct(&FContext.png, &FContext.info);
-            throw ERasterError(QStringLiteral("Cannot write PNG image: out of memory"));
-        }
     }
-    ~PngWriter() { png_destroy_write_struct(&FContext.png, &FContext.info); }
-    PngWriter(const PngWriter&) = delete;
-    PngWriter& operator=(const PngWriter&) = delete;
-    PngContext* get() { return &FContext; }
 
-private:
+    Mode FMode;
     PngContext FContext;
 };
 
@@ -184,7 +178,7 @@ enum class PngTransparency { None, AlphaChannel, Bit, Partial };
 TBitmap32 DecodePng(plat::Stream& stream, bool keepTransparency, PngTransparency* kind)
 {
     raster::StreamBridge bridge(stream);
-    PngReader reader(bridge);
+    PngSession reader(bridge, PngSession::Mode::Read);
     PngContext* c = reader.get();
     if (!PngReadInfoStage(c, keepTransparency))
         RaisePngError("read", *c);
@@ -231,7 +225,7 @@ void TdtpPngFormat::LoadFromStream(plat::Stream& stream, TBitmap32& bitmap, int 
 void TdtpPngFormat::SaveToStream(plat::Stream& stream, const TBitmap32& bitmap)
 {
     raster::StreamBridge bridge(stream);
-    PngWriter writer(bridge);
+    PngSession writer(bridge, PngSession::Mode::Write);
     if (!PngWriteStage(writer.get(), bitmap.Bits(), png_uint_32(bitmap.Width()),
                        png_uint_32(bitmap.Height())))
         RaisePngError("write", *writer.get());
