@@ -33,7 +33,7 @@ struct JpegErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
-    int dataWarnings; // warnings that mean missing or damaged entropy data
+    int truncations; // warnings that the entropy data ended before the picture did
 };
 
 [[noreturn]] void JpegFail(j_common_ptr cinfo, const char* message)
@@ -56,17 +56,9 @@ void JpegEmitMessage(j_common_ptr cinfo, int level)
         return; // trace messages
     auto* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
     ++err->pub.num_warnings;
-    switch (err->pub.msg_code) {
-    case JWRN_HIT_MARKER:
-    case JWRN_HUFF_BAD_CODE:
-    case JWRN_ARITH_BAD_CODE:
-    case JWRN_MUST_RESYNC:
-    case JWRN_JPEG_EOF:
-        ++err->dataWarnings;
-        break;
-    default:
-        break;
-    }
+    // Other damage (a bad code, extraneous bytes) is passed over as libjpeg does.
+    if (err->pub.msg_code == JWRN_HIT_MARKER || err->pub.msg_code == JWRN_JPEG_EOF)
+        ++err->truncations;
 }
 
 void JpegOutputMessage(j_common_ptr) {}
@@ -167,6 +159,9 @@ bool JpegReadLinesStage(JpegDecoder* d, unsigned char* pixels, std::size_t strid
         JSAMPROW row = pixels + std::size_t(d->cinfo.output_scanline) * stride;
         if (jpeg_read_scanlines(&d->cinfo, &row, 1) != 1)
             JpegFail(reinterpret_cast<j_common_ptr>(&d->cinfo), "decoding stopped");
+        // libjpeg would go on with grey rows; stop as soon as the data has run out.
+        if (d->err.truncations > 0)
+            JpegFail(reinterpret_cast<j_common_ptr>(&d->cinfo), "the data is truncated");
     }
     return true;
 }
@@ -357,6 +352,9 @@ void TdtpJpgFormat::LoadFromStream(plat::Stream& stream, TBitmap32& bitmap, int 
     cinfo.do_fancy_upsampling = TRUE;
     if (!JpegStartStage(d.get()))
         RaiseJpegError("read", d->err.message, bridge);
+    // A progressive file is read whole before the first row: an early end means missing scans.
+    if (d->err.truncations > 0 || (d->src.eof && cinfo.progressive_mode))
+        throw ERasterError(QStringLiteral("Cannot read JPEG image: the data is truncated"));
     if (cinfo.output_components != 4)
         throw ERasterError(QStringLiteral("Cannot read JPEG image: unexpected output format"));
 
@@ -364,9 +362,6 @@ void TdtpJpgFormat::LoadFromStream(plat::Stream& stream, TBitmap32& bitmap, int 
     if (!JpegReadLinesStage(d.get(), reinterpret_cast<unsigned char*>(decoded.Bits()),
                             std::size_t(decoded.Width()) * 4))
         RaiseJpegError("read", d->err.message, bridge);
-    // A stream that ended early reads as grey rows: report it instead.
-    if (d->src.eof && (d->err.dataWarnings > 0 || cinfo.progressive_mode))
-        throw ERasterError(QStringLiteral("Cannot read JPEG image: the data is truncated"));
     // The end marker: what follows it in the stream is not ours.
     if (JpegFinishStage(d.get()) && !d->src.eof)
         stream.Seek(-std::int64_t(d->src.pub.bytes_in_buffer), plat::SeekOrigin::Current);

@@ -114,14 +114,19 @@ std::vector<Hostile> HostileFiles()
     idatless = idatless.left(33) + PngChunk("IEND", {});
     files.push_back({"PNG without image data", ".png", idatless});
 
-    // JPEG whose frame header claims too much.
-    QByteArray jpeg = Encode(".jpg", design);
-    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
-    if (sof > 0) {
-        PutBE16(jpeg, int(sof) + 5, 60000);
-        PutBE16(jpeg, int(sof) + 7, 60000);
-        files.push_back({"JPEG claiming 60000 x 60000", ".jpg", jpeg});
+    // JPEG whose frame header claims too much, beyond the cap or beyond its data.
+    for (int side : {60000, 8000}) {
+        QByteArray jpeg = Encode(".jpg", design);
+        const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+        if (sof > 0) {
+            PutBE16(jpeg, int(sof) + 5, side);
+            PutBE16(jpeg, int(sof) + 7, side);
+            files.push_back(
+                {"JPEG claiming " + std::to_string(side) + " x " + std::to_string(side), ".jpg", jpeg});
+        }
     }
+    const QByteArray progressive = MakeProgressiveGreyJpeg(64, 48);
+    files.push_back({"progressive JPEG cut short", ".jpg", progressive.left(progressive.size() * 2 / 3)});
     return files;
 }
 
