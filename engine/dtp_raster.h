@@ -2,6 +2,11 @@
 // Raster file formats: the base class every format derives from, and the registry that maps file
 // extensions to format classes. The registry is filled once at start-up (RegisterRasterFormats) and
 // only read afterwards.
+//
+// Adding a format: derive from TdtpRaster; give the class `static constexpr char kClassName[]` and a
+// default constructor that passes RasterClassOf<Self>(); override what it supports; declare a static
+// CanLoad(plat::Stream*) of its own only when it has a content test (it is asked with no stream
+// first); then add its registration function at its place in RegisterRasterFormats.
 #include "platform/bitmap32.h"
 #include "platform/stream.h"
 

@@ -448,8 +448,8 @@ TEST_F(RasterCodecs, GifColourMaps)
         int MapSize;
         int TransparentIndex;
     } cases[] = {
-        {1, false, 2, -1}, {2, true, 4, 2},       {4, true, 8, 4},
-        {3, true, 4, 3},   {200, false, 256, -1}, {255, true, 256, 255},
+        {0, true, 2, 0}, {1, false, 2, -1},     {2, true, 4, 2},       {4, true, 8, 4},
+        {3, true, 4, 3}, {200, false, 256, -1}, {255, true, 256, 255},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Colors);
