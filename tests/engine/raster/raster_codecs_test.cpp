@@ -140,12 +140,12 @@ TEST_F(RasterCodecs, BmpReadsEveryCommonLayout)
     const QByteArray bgr24 = Bytes({255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0});
     struct Case {
         const char* What;
-        BmpSpec Spec;
+        BmpLayout Layout;
         std::vector<TColor32> Expected;
     };
     std::vector<Case> cases;
-    auto add = [&](const char* what, BmpSpec spec, std::vector<TColor32> expected = {}) {
-        cases.push_back({what, std::move(spec), expected.empty() ? picture : expected});
+    auto add = [&](const char* what, BmpLayout layout, std::vector<TColor32> expected = {}) {
+        cases.push_back({what, std::move(layout), expected.empty() ? picture : expected});
     };
     add("24 bits, bottom-up", {.Width = 2, .Height = 2, .BitCount = 24, .PixelData = bgr24});
     add("24 bits, top-down",
@@ -228,7 +228,7 @@ TEST_F(RasterCodecs, BmpReadsEveryCommonLayout)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         TBitmap32 loaded;
-        ASSERT_NO_THROW(loaded = Decode(".bmp", BuildBmp(c.Spec)));
+        ASSERT_NO_THROW(loaded = Decode(".bmp", BuildBmp(c.Layout)));
         ASSERT_EQ(loaded.Width(), 2);
         ASSERT_EQ(loaded.Height(), 2);
         EXPECT_EQ(Pixels(loaded), c.Expected);
@@ -265,7 +265,7 @@ TEST_F(RasterCodecs, PngReadsEveryColourTypeWithoutItsTransparencyChunk)
 {
     const struct {
         const char* What;
-        PngSpec Spec;
+        PngLayout Layout;
         std::vector<TColor32> Expected;
     } cases[] = {
         {"grey, 1 bit",
@@ -319,20 +319,20 @@ TEST_F(RasterCodecs, PngReadsEveryColourTypeWithoutItsTransparencyChunk)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         TBitmap32 loaded;
-        ASSERT_NO_THROW(loaded = Decode(".png", BuildPng(c.Spec)));
+        ASSERT_NO_THROW(loaded = Decode(".png", BuildPng(c.Layout)));
         EXPECT_EQ(Pixels(loaded), c.Expected);
     }
 }
 
 TEST_F(RasterCodecs, PngInterlacedReadsLikePlain)
 {
-    PngSpec spec{.Width = 11, .Height = 7, .BitDepth = 8, .ColorType = 6};
-    for (std::uint32_t i = 0; i < spec.Width * spec.Height; ++i)
+    PngLayout layout{.Width = 11, .Height = 7, .BitDepth = 8, .ColorType = 6};
+    for (std::uint32_t i = 0; i < layout.Width * layout.Height; ++i)
         for (int c = 0; c < 4; ++c)
-            spec.Samples.push_back(std::uint16_t((i * 37 + std::uint32_t(c) * 71) % 256));
-    const TBitmap32 plain = Decode(".png", BuildPng(spec));
-    spec.Interlace = true;
-    const TBitmap32 interlaced = Decode(".png", BuildPng(spec));
+            layout.Samples.push_back(std::uint16_t((i * 37 + std::uint32_t(c) * 71) % 256));
+    const TBitmap32 plain = Decode(".png", BuildPng(layout));
+    layout.Interlace = true;
+    const TBitmap32 interlaced = Decode(".png", BuildPng(layout));
     EXPECT_EQ(Pixels(interlaced), Pixels(plain));
     EXPECT_EQ(plain.Pixel(1, 0), plat::MakeColor32(37, 108, 179, 250));
 }
@@ -352,7 +352,7 @@ TEST_F(RasterCodecs, PngFileLoaderShowsThePictureAsDrawnOverWhite)
 {
     const struct {
         const char* What;
-        PngSpec Spec;
+        PngLayout Layout;
         std::vector<TColor32> Expected;
     } cases[] = {
         {"palette, fully hidden entry: transparent white",
@@ -398,7 +398,7 @@ TEST_F(RasterCodecs, PngFileLoaderShowsThePictureAsDrawnOverWhite)
         const QString path = dir.filePath("thumb.png");
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(BuildPng(c.Spec));
+        f.write(BuildPng(c.Layout));
         f.close();
         TBitmap32 loaded;
         TdtpPngFormat::LoadPngFile(path, loaded);
@@ -496,7 +496,7 @@ TEST_F(RasterCodecs, GifDrawsTheFirstImageOnTheScreen)
     const struct {
         const char* What;
         int ScreenWidth, ScreenHeight;
-        std::vector<GifFrameSpec> Frames;
+        std::vector<GifFrameLayout> Frames;
         std::vector<TColor32> Expected;
     } cases[] = {
         {"a frame inside the screen, with a transparent index",

@@ -60,47 +60,47 @@ int PngChannels(int colorType)
 
 } // namespace
 
-QByteArray BuildBmp(const BmpSpec& spec)
+QByteArray BuildBmp(const BmpLayout& layout)
 {
     QByteArray info;
-    Put32(info, spec.HeaderSize);
-    if (spec.HeaderSize == 12) {
-        Put16(info, std::uint32_t(spec.Width));
-        Put16(info, std::uint32_t(spec.Height));
+    Put32(info, layout.HeaderSize);
+    if (layout.HeaderSize == 12) {
+        Put16(info, std::uint32_t(layout.Width));
+        Put16(info, std::uint32_t(layout.Height));
         Put16(info, 1);
-        Put16(info, spec.BitCount);
+        Put16(info, layout.BitCount);
     } else {
-        Put32(info, std::uint32_t(spec.Width));
-        Put32(info, std::uint32_t(spec.Height));
+        Put32(info, std::uint32_t(layout.Width));
+        Put32(info, std::uint32_t(layout.Height));
         Put16(info, 1);
-        Put16(info, spec.BitCount);
-        Put32(info, spec.Compression);
-        Put32(info, std::uint32_t(spec.PixelData.size()));
+        Put16(info, layout.BitCount);
+        Put32(info, layout.Compression);
+        Put32(info, std::uint32_t(layout.PixelData.size()));
         Put32(info, 2835);
         Put32(info, 2835);
-        Put32(info, spec.ColorsUsed);
+        Put32(info, layout.ColorsUsed);
         Put32(info, 0);
-        if (spec.HeaderSize > 40) {
+        if (layout.HeaderSize > 40) {
             for (int i = 0; i < 4; ++i)
-                Put32(info, i < int(spec.Masks.size()) ? spec.Masks[std::size_t(i)] : 0);
-            info.append(QByteArray(spec.HeaderSize - info.size(), '\0'));
+                Put32(info, i < int(layout.Masks.size()) ? layout.Masks[std::size_t(i)] : 0);
+            info.append(QByteArray(layout.HeaderSize - info.size(), '\0'));
         } else {
-            for (std::uint32_t m : spec.Masks)
+            for (std::uint32_t m : layout.Masks)
                 Put32(info, m);
         }
     }
-    for (TColor32 c : spec.Palette) {
+    for (TColor32 c : layout.Palette) {
         info.append(char(c & 0xFF));
         info.append(char(c >> 8 & 0xFF));
         info.append(char(c >> 16 & 0xFF));
-        if (spec.HeaderSize != 12)
+        if (layout.HeaderSize != 12)
             info.append('\0');
     }
     QByteArray file("BM");
-    Put32(file, std::uint32_t(14 + info.size() + spec.PixelData.size()));
+    Put32(file, std::uint32_t(14 + info.size() + layout.PixelData.size()));
     Put32(file, 0);
     Put32(file, std::uint32_t(14 + info.size()));
-    return file + info + spec.PixelData;
+    return file + info + layout.PixelData;
 }
 
 QByteArray PngChunk(const char* type, const QByteArray& data)
@@ -113,37 +113,37 @@ QByteArray PngChunk(const char* type, const QByteArray& data)
     return chunk;
 }
 
-QByteArray BuildPng(const PngSpec& spec)
+QByteArray BuildPng(const PngLayout& layout)
 {
-    const int channels = PngChannels(spec.ColorType);
+    const int channels = PngChannels(layout.ColorType);
     auto sample = [&](std::uint32_t x, std::uint32_t y, int c) {
-        return spec.Samples[(std::size_t(y) * spec.Width + x) * std::size_t(channels) + std::size_t(c)];
+        return layout.Samples[(std::size_t(y) * layout.Width + x) * std::size_t(channels) + std::size_t(c)];
     };
     // Adam7 passes as (x start, y start, x step, y step); one pass of the whole image otherwise.
     std::vector<std::array<std::uint32_t, 4>> passes{{0, 0, 1, 1}};
-    if (spec.Interlace)
+    if (layout.Interlace)
         passes = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
                   {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
     QByteArray raw;
     for (const auto& [x0, y0, dx, dy] : passes) {
-        if (x0 >= spec.Width)
+        if (x0 >= layout.Width)
             continue;
-        for (std::uint32_t y = y0; y < spec.Height; y += dy) {
+        for (std::uint32_t y = y0; y < layout.Height; y += dy) {
             raw.append('\0'); // filter: none
             QByteArray row;
             std::uint32_t acc = 0;
             int filled = 0;
-            for (std::uint32_t x = x0; x < spec.Width; x += dx)
+            for (std::uint32_t x = x0; x < layout.Width; x += dx)
                 for (int c = 0; c < channels; ++c) {
                     const std::uint16_t v = sample(x, y, c);
-                    if (spec.BitDepth == 16) {
+                    if (layout.BitDepth == 16) {
                         row.append(char(v >> 8));
                         row.append(char(v & 0xFF));
-                    } else if (spec.BitDepth == 8) {
+                    } else if (layout.BitDepth == 8) {
                         row.append(char(v));
                     } else {
-                        acc = acc << spec.BitDepth | v;
-                        filled += spec.BitDepth;
+                        acc = acc << layout.BitDepth | v;
+                        filled += layout.BitDepth;
                         if (filled == 8) {
                             row.append(char(acc));
                             acc = 0;
@@ -157,19 +157,19 @@ QByteArray BuildPng(const PngSpec& spec)
         }
     }
     QByteArray ihdr;
-    Put32BE(ihdr, spec.Width);
-    Put32BE(ihdr, spec.Height);
-    ihdr.append(char(spec.BitDepth));
-    ihdr.append(char(spec.ColorType));
+    Put32BE(ihdr, layout.Width);
+    Put32BE(ihdr, layout.Height);
+    ihdr.append(char(layout.BitDepth));
+    ihdr.append(char(layout.ColorType));
     ihdr.append('\0');
     ihdr.append('\0');
-    ihdr.append(char(spec.Interlace ? 1 : 0));
+    ihdr.append(char(layout.Interlace ? 1 : 0));
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     png += PngChunk("IHDR", ihdr);
-    if (!spec.Palette.isEmpty())
-        png += PngChunk("PLTE", spec.Palette);
-    if (!spec.Transparency.isEmpty())
-        png += PngChunk("tRNS", spec.Transparency);
+    if (!layout.Palette.isEmpty())
+        png += PngChunk("PLTE", layout.Palette);
+    if (!layout.Transparency.isEmpty())
+        png += PngChunk("tRNS", layout.Transparency);
     png += PngChunk("IDAT", qCompress(raw).mid(4)); // qCompress prefixes the zlib stream with its size
     png += PngChunk("IEND", QByteArray());
     return png;
@@ -208,7 +208,7 @@ int ReadFromByteArray(GifFileType* gif, GifByteType* data, int count)
 } // namespace
 
 QByteArray BuildGif(int screenWidth, int screenHeight, const std::vector<TColor32>& globalMap,
-                    const std::vector<GifFrameSpec>& frames)
+                    const std::vector<GifFrameLayout>& frames)
 {
     QByteArray out;
     int error = 0;
@@ -216,7 +216,7 @@ QByteArray BuildGif(int screenWidth, int screenHeight, const std::vector<TColor3
     EGifSetGifVersion(gif, true);
     MapHolder global(globalMap);
     EGifPutScreenDesc(gif, screenWidth, screenHeight, 8, 0, global.Map);
-    for (const GifFrameSpec& f : frames) {
+    for (const GifFrameLayout& f : frames) {
         if (f.Transparent >= 0) {
             GraphicsControlBlock gcb{};
             gcb.TransparentColor = f.Transparent;

@@ -10,7 +10,7 @@
 
 namespace rastertest {
 
-struct BmpSpec {
+struct BmpLayout {
     int HeaderSize = 40; // 12 (core), 40, 56, 108, 124
     std::int32_t Width = 0;
     std::int32_t Height = 0; // negative: top-down
@@ -21,9 +21,9 @@ struct BmpSpec {
     std::uint32_t ColorsUsed = 0;
     QByteArray PixelData{}; // exactly as stored in the file
 };
-QByteArray BuildBmp(const BmpSpec& spec);
+QByteArray BuildBmp(const BmpLayout& layout);
 
-struct PngSpec {
+struct PngLayout {
     std::uint32_t Width = 0;
     std::uint32_t Height = 0;
     int BitDepth = 8;
@@ -34,11 +34,11 @@ struct PngSpec {
     // Samples, channel by channel, pixel by pixel, rows from the top.
     std::vector<std::uint16_t> Samples{};
 };
-QByteArray BuildPng(const PngSpec& spec);
+QByteArray BuildPng(const PngLayout& layout);
 // A PNG chunk with its length and check sum.
 QByteArray PngChunk(const char* type, const QByteArray& data);
 
-struct GifFrameSpec {
+struct GifFrameLayout {
     int Left = 0, Top = 0, Width = 0, Height = 0;
     bool Interlace = false;
     std::vector<std::uint8_t> Indices{}; // rows from the top
@@ -46,7 +46,7 @@ struct GifFrameSpec {
     int Transparent = -1;                // a graphic control extension when >= 0
 };
 QByteArray BuildGif(int screenWidth, int screenHeight, const std::vector<TColor32>& globalMap,
-                    const std::vector<GifFrameSpec>& frames);
+                    const std::vector<GifFrameLayout>& frames);
 
 // Whether the first image of a GIF carries a graphic control extension, and its colour map size.
 struct GifFacts {

@@ -49,25 +49,25 @@ std::vector<Hostile> HostileFiles()
     }
 
     // BMP headers that claim too much.
-    BmpSpec huge{.Width = 100000, .Height = 100000, .BitCount = 24, .PixelData = QByteArray(64, '\0')};
+    BmpLayout huge{.Width = 100000, .Height = 100000, .BitCount = 24, .PixelData = QByteArray(64, '\0')};
     files.push_back({"BMP claiming 100000 x 100000", ".bmp", BuildBmp(huge)});
-    BmpSpec wide{.Width = 0x7FFFFFFF, .Height = 1, .BitCount = 32, .PixelData = QByteArray(64, '\0')};
+    BmpLayout wide{.Width = 0x7FFFFFFF, .Height = 1, .BitCount = 32, .PixelData = QByteArray(64, '\0')};
     files.push_back({"BMP claiming a width of 2^31 - 1", ".bmp", BuildBmp(wide)});
-    BmpSpec negative{.Width = -5, .Height = 2, .BitCount = 24, .PixelData = QByteArray(64, '\0')};
+    BmpLayout negative{.Width = -5, .Height = 2, .BitCount = 24, .PixelData = QByteArray(64, '\0')};
     files.push_back({"BMP with a negative width", ".bmp", BuildBmp(negative)});
-    BmpSpec tallest{.Width = 1, .Height = std::int32_t(0x80000000u), .BitCount = 24};
+    BmpLayout tallest{.Width = 1, .Height = std::int32_t(0x80000000u), .BitCount = 24};
     files.push_back({"BMP with the most negative height", ".bmp", BuildBmp(tallest)});
-    BmpSpec colors{
+    BmpLayout colors{
         .Width = 2, .Height = 2, .BitCount = 8, .ColorsUsed = 100000, .PixelData = QByteArray(8, '\0')};
     files.push_back({"BMP with 100000 palette entries", ".bmp", BuildBmp(colors)});
-    BmpSpec depth{.Width = 2, .Height = 2, .BitCount = 7, .PixelData = QByteArray(8, '\0')};
+    BmpLayout depth{.Width = 2, .Height = 2, .BitCount = 7, .PixelData = QByteArray(8, '\0')};
     files.push_back({"BMP with 7 bits per pixel", ".bmp", BuildBmp(depth)});
-    BmpSpec rle{.Width = 4,
-                .Height = 4,
-                .BitCount = 8,
-                .Compression = 1,
-                .ColorsUsed = 1,
-                .PixelData = Bytes({0, 5, 1, 2})};
+    BmpLayout rle{.Width = 4,
+                  .Height = 4,
+                  .BitCount = 8,
+                  .Compression = 1,
+                  .ColorsUsed = 1,
+                  .PixelData = Bytes({0, 5, 1, 2})};
     rle.Palette = {0xFF000000u};
     files.push_back({"RLE8 with an absolute run past the data", ".bmp", BuildBmp(rle)});
     QByteArray header =
@@ -95,7 +95,7 @@ std::vector<Hostile> HostileFiles()
     // PNG headers that claim too much, and broken structure.
     for (auto [w, h] :
          {std::pair<std::uint32_t, std::uint32_t>{50000, 50000}, {0x7FFFFFFF, 0x7FFFFFFF}, {2000000, 1}}) {
-        PngSpec spec{.Width = w, .Height = h, .BitDepth = 8, .ColorType = 6};
+        PngLayout layout{.Width = w, .Height = h, .BitDepth = 8, .ColorType = 6};
         QByteArray png("\x89PNG\r\n\x1a\n", 8);
         QByteArray ihdr;
         for (std::uint32_t v : {w, h})
@@ -108,7 +108,7 @@ std::vector<Hostile> HostileFiles()
     QByteArray crc = Encode(".png", design);
     crc[29] = char(crc[29] ^ 0x55); // inside the IHDR check sum
     files.push_back({"PNG with a damaged header check sum", ".png", crc});
-    PngSpec noData{
+    PngLayout noData{
         .Width = 2, .Height = 2, .BitDepth = 8, .ColorType = 2, .Samples = std::vector<std::uint16_t>(12)};
     QByteArray idatless = BuildPng(noData);
     idatless = idatless.left(33) + PngChunk("IEND", {});
