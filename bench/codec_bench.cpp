@@ -129,9 +129,17 @@ BENCHMARK(BM_JpegLoadFull)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JpegLoadHalf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JpegLoadEighth)->Unit(benchmark::kMillisecond);
 
-// ---- Vzq: the engine's own format ----------------------------------------------------------
-// Add BM_VzqSave and BM_VzqLoad here once the format is registered: SaveBench(state, ".vzq")
-// and LoadBench(state, ".vzq", 4000), so its figures sit beside PNG's.
+// The engine's own format, beside PNG: resources store undecodable pictures in it.
+void BM_VzqSave(benchmark::State& state)
+{
+    SaveBench(state, ".vzq");
+}
+void BM_VzqLoad(benchmark::State& state)
+{
+    LoadBench(state, ".vzq", 4000);
+}
+BENCHMARK(BM_VzqSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VzqLoad)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

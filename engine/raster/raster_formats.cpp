@@ -4,13 +4,14 @@
 #include "engine/raster/gif_format.h"
 #include "engine/raster/jpg_format.h"
 #include "engine/raster/png_format.h"
+#include "engine/raster/vzq_format.h"
 
 void RegisterRasterFormats()
 {
     RegisterBmpFormat(); // first: content probing falls back to it
     RegisterJpgFormat();
+    RegisterVzqFormat();
     // Still to come, each in its place:
-    //   RegisterVzqFormat();  the engine's own format, ".vzq"
     //   the metafile writer, ".emf;.wmf;"
     //   the JPEG 2000 format, ".jp2;"
     //   the TIFF format, ".tiff;.tif;"

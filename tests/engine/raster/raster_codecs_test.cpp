@@ -82,10 +82,7 @@ TEST_F(RasterCodecs, RoundTrips)
         bool TransparentDesign;
         double MeanError; // colour channels, 0 for exact pixels
     } cases[] = {
-        {".bmp", true, 0},
-        {".png", true, 0},
-        {".gif", false, 8},
-        {".jpg", false, 3},
+        {".bmp", true, 0}, {".png", true, 0}, {".vzq", true, 0}, {".gif", false, 8}, {".jpg", false, 3},
     };
     for (const auto& c : cases) {
         const TBitmap32 design = MakeDesign(120, 80, c.TransparentDesign);

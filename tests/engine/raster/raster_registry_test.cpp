@@ -4,6 +4,7 @@
 #include "engine/raster/jpg_format.h"
 #include "engine/raster/png_format.h"
 #include "engine/raster/raster_formats.h"
+#include "engine/raster/vzq_format.h"
 #include "platform/exception.h"
 #include "raster_fixtures.h"
 
@@ -142,6 +143,7 @@ TEST(RasterRegistry, StartUpOrderLeavesPlacesForTheOtherFormats)
     const Entry entries[] = {
         {RasterClassOf<TdtpBmpFormat>(), "Windows Bitmap", ".bmp;.dib;", 15},
         {RasterClassOf<TdtpJpgFormat>(), "JPEG images", ".jpg;.jp;.jpeg;", 3615},
+        {RasterClassOf<TVzqImage>(), "VZQ Image", ".vzq;", 111},
         {RasterClassOf<TdtpPngFormat>(), "Portable Network Graphics", ".png;.pwt;.pww;", 79},
         {RasterClassOf<TdtpGifFormat>(), "Compuserve GIF", ".gif;", 4207},
     };
