@@ -303,7 +303,7 @@ void TdtpBmpFormat::LoadFromStream(plat::Stream& stream, TBitmap32& bitmap, int 
     }
     FWidth = decoded.Width();
     FHeight = decoded.Height();
-    raster::AdoptPixels(bitmap, std::move(decoded));
+    bitmap.AdoptPixels(std::move(decoded));
 }
 
 void TdtpBmpFormat::SaveToStream(plat::Stream& stream, const TBitmap32& bitmap)

@@ -194,7 +194,7 @@ void TdtpGifFormat::LoadFromStream(plat::Stream& stream, TBitmap32& bitmap, int 
     bridge.RethrowError();
     FWidth = screen.Width();
     FHeight = screen.Height();
-    raster::AdoptPixels(bitmap, std::move(screen));
+    bitmap.AdoptPixels(std::move(screen));
 }
 
 void TdtpGifFormat::SaveToStream(plat::Stream& stream, const TBitmap32& bitmap)

@@ -368,7 +368,7 @@ void TdtpJpgFormat::LoadFromStream(plat::Stream& stream, TBitmap32& bitmap, int 
     bridge.RethrowError();
     if (cmyk)
         CmykToBgra(decoded, cinfo.saw_Adobe_marker);
-    raster::AdoptPixels(bitmap, std::move(decoded));
+    bitmap.AdoptPixels(std::move(decoded));
 }
 
 void TdtpJpgFormat::SaveToStream(plat::Stream& stream, const TBitmap32& bitmap)

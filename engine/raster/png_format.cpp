@@ -219,7 +219,7 @@ void TdtpPngFormat::LoadFromStream(plat::Stream& stream, TBitmap32& bitmap, int 
     TBitmap32 decoded = DecodePng(stream, false, nullptr);
     FWidth = decoded.Width();
     FHeight = decoded.Height();
-    raster::AdoptPixels(bitmap, std::move(decoded));
+    bitmap.AdoptPixels(std::move(decoded));
 }
 
 void TdtpPngFormat::SaveToStream(plat::Stream& stream, const TBitmap32& bitmap)
@@ -253,7 +253,7 @@ void TdtpPngFormat::LoadPngFile(const QString& fileName, TBitmap32& bitmap)
             break;
         }
     }
-    raster::AdoptPixels(bitmap, std::move(decoded));
+    bitmap.AdoptPixels(std::move(decoded));
 }
 
 void RegisterPngFormat()

@@ -13,16 +13,6 @@ void CheckDecodeSize(std::int64_t width, std::int64_t height)
         throw ERasterError(QStringLiteral("Image of %1 x %2 pixels is too large").arg(width).arg(height));
 }
 
-void AdoptPixels(TBitmap32& target, TBitmap32&& decoded)
-{
-    decoded.SetMasterAlpha(target.MasterAlpha());
-    decoded.SetOuterColor(target.OuterColor());
-    decoded.SetCombineMode(target.CombineMode());
-    decoded.SetDrawMode(target.DrawMode());
-    decoded.SetStretchFilter(target.StretchFilter());
-    target = std::move(decoded);
-}
-
 std::size_t StreamBridge::Read(void* buffer, std::size_t count) noexcept
 {
     if (FError)

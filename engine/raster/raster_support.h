@@ -13,9 +13,6 @@ namespace raster {
 // Raises ERasterError when a decoder's picture of width x height may not be allocated.
 void CheckDecodeSize(std::int64_t width, std::int64_t height);
 
-// Moves the decoded pixels into target, keeping target's drawing properties (master alpha, modes,
-// outer colour, filter), so a failed decode leaves target untouched.
-void AdoptPixels(TBitmap32& target, TBitmap32&& decoded);
 
 // Stream access for codec callbacks: never throws, keeps the first failure for RethrowError.
 class StreamBridge {
