@@ -22,7 +22,7 @@ struct OutlinePoint {
 struct GlyphShape {
     bool found = false; // false: the face has no glyph for the code (metrics are its missing glyph's)
     double advance = 0;
-    bool hasInk = false; // there is an outline with at least one point
+    bool hasInk = false;                           // there is an outline with at least one point
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0; // exact ink bounds
     std::vector<OutlinePoint> points;
     std::vector<int> contourEnds; // index of each contour's last point

@@ -31,11 +31,16 @@ std::int64_t EdgeLength(TFixedPoint a, TFixedPoint b)
     return plat::Round(std::sqrt(double(dx) * double(dx) + double(dy) * double(dy)));
 }
 
-// The points strictly between a and b that cut the edge into pieces no longer than step.
-void AddEdgeCuts(TPolygon32::TContour& out, TFixedPoint a, TFixedPoint b, std::int64_t step)
+// The points strictly between a and b that cut the edge into pieces no longer than step, while the
+// budget of cut points lasts.
+void AddEdgeCuts(TPolygon32::TContour& out, TFixedPoint a, TFixedPoint b, std::int64_t step,
+                 std::int64_t& budget)
 {
     std::int64_t n = plat::Round(double(EdgeLength(a, b)) / double(step));
     n = std::clamp<std::int64_t>(n, 1, TdtpFontRenderer::kMaxEdgePieces);
+    if (n - 1 > budget)
+        return;
+    budget -= n - 1;
     const double dx = double(b.X) - a.X;
     const double dy = double(b.Y) - a.Y;
     for (std::int64_t j = 1; j < n; ++j) {
@@ -91,6 +96,7 @@ void TdtpFontRenderer::RenderText(const QString& text, TPolygon32& target, doubl
     const double spacing = FCharacterSpacing * 1000;
     const std::int64_t step = plat::Round(scale * FSegmentLength * 65536);
     const bool subdivide = step > 0;
+    std::int64_t budget = kMaxCutPoints;
     if (FPlacementList)
         FPlacementList->clear();
 
@@ -121,11 +127,11 @@ void TdtpFontRenderer::RenderText(const QString& text, TPolygon32& target, doubl
                 out.push_back(first);
                 for (std::size_t i = 1; i < source.size(); ++i) {
                     const TFixedPoint p = map(source[i]);
-                    AddEdgeCuts(out, previous, p, step);
+                    AddEdgeCuts(out, previous, p, step, budget);
                     out.push_back(p);
                     previous = p;
                 }
-                AddEdgeCuts(out, previous, first, step);
+                AddEdgeCuts(out, previous, first, step, budget);
             }
         }
 

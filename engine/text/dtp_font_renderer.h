@@ -22,8 +22,10 @@ using TdtpGlyphPlacementList = std::vector<TdtpGlyphPlacement>;
 
 class TdtpFontRenderer {
 public:
-    // More pieces than this per edge are never made, whatever the segment length.
+    // Bounds on subdivision, whatever the segment length and however large the cached outlines:
+    // pieces per edge, and points added by cutting per call (further edges stay whole).
     static constexpr std::int64_t kMaxEdgePieces = 4096;
+    static constexpr std::int64_t kMaxCutPoints = std::int64_t(1) << 22;
 
     explicit TdtpFontRenderer(TdtpFont* font) : FFont(font) {}
 

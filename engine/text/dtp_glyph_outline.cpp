@@ -33,8 +33,8 @@ void FlattenQuadraticPiece(TPolygon32& polygon, TFixedPoint p0, TFixedPoint p1, 
 }
 
 // Cubic pieces end in their end point once their control legs are flat enough.
-void FlattenCubic(std::vector<TFixedPoint>& out, TFixedPoint p0, TFixedPoint p1, TFixedPoint p2, TFixedPoint p3,
-                  int depth)
+void FlattenCubic(std::vector<TFixedPoint>& out, TFixedPoint p0, TFixedPoint p1, TFixedPoint p2,
+                  TFixedPoint p3, int depth)
 {
     if (depth >= kMaxDepth ||
         ManhattanLength(p0, p1) + ManhattanLength(p1, p2) + ManhattanLength(p2, p3) <= kFlatnessLimit) {
@@ -194,7 +194,8 @@ void ConvertNativeOutline(const TTOutline& records, TPolygon32& polygon)
                 current = pts.back();
             } else {
                 for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-                    const TFixedPoint end = i + 2 == pts.size() ? pts[i + 1] : FixedMidpoint(pts[i], pts[i + 1]);
+                    const TFixedPoint end =
+                        i + 2 == pts.size() ? pts[i + 1] : FixedMidpoint(pts[i], pts[i + 1]);
                     FlattenQuadratic(polygon, current, pts[i], end);
                     current = end;
                 }

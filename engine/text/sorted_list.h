@@ -65,9 +65,8 @@ public:
     // Equal items keep their order, so sorting a sorted list changes nothing.
     virtual void Sort()
     {
-        std::stable_sort(FItems.begin(), FItems.end(), [this](const auto& a, const auto& b) {
-            return Compare(a.get(), b.get()) < 0;
-        });
+        std::stable_sort(FItems.begin(), FItems.end(),
+                         [this](const auto& a, const auto& b) { return Compare(a.get(), b.get()) < 0; });
         FSorted = true;
     }
 

@@ -1,9 +1,8 @@
 #include "engine/text/dtp_glyph.h"
 #include "engine/text/dtp_glyph_outline.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -118,7 +117,9 @@ TEST(NativeOutline, ConversionFollowsTheRecords)
         {"repeated line points",
          {{0, 0}, {{TTCurveType::Line, {{5, 0}, {5, 0}, {5, 5}}}}},
          {{0, 0}, {5, 0}, {5, -5}, {0, 0}}},
-        {"closed already", {{1, 1}, {{TTCurveType::Line, {{5, 1}, {5, 5}, {1, 1}}}}}, {{1, -1}, {5, -1}, {5, -5}, {1, -1}}},
+        {"closed already",
+         {{1, 1}, {{TTCurveType::Line, {{5, 1}, {5, 5}, {1, 1}}}}},
+         {{1, -1}, {5, -1}, {5, -5}, {1, -1}}},
     };
     for (const Case& c : cases) {
         TPolygon32 polygon;
