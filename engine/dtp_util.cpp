@@ -16,17 +16,6 @@ using std::uint64_t;
 
 namespace {
 
-// Gives bitmap the pixels (and size) of pixels while keeping its own drawing properties.
-void AdoptPixels(TBitmap32& bitmap, TBitmap32&& pixels)
-{
-    pixels.SetOuterColor(bitmap.OuterColor());
-    pixels.SetMasterAlpha(bitmap.MasterAlpha());
-    pixels.SetCombineMode(bitmap.CombineMode());
-    pixels.SetDrawMode(bitmap.DrawMode());
-    pixels.SetStretchFilter(bitmap.StretchFilter());
-    bitmap = std::move(pixels);
-}
-
 // Writes the h rows of w values of src as w rows of h values: src[i * w + k] goes to row k (or
 // w - 1 - k), column i (or h - 1 - i). Tiles keep both sides in cache; short runs of source rows
 // measured about twice as fast as square tiles on 1500 x 1500 maps.
@@ -77,14 +66,14 @@ void Rotate90(TBitmap32& bitmap)
 {
     TBitmap32 turned(bitmap.Height(), bitmap.Width());
     TransposeValues<true, false>(bitmap.Bits(), bitmap.Width(), bitmap.Height(), turned.Bits());
-    AdoptPixels(bitmap, std::move(turned));
+    bitmap.AdoptPixels(std::move(turned));
 }
 
 void Rotate270(TBitmap32& bitmap)
 {
     TBitmap32 turned(bitmap.Height(), bitmap.Width());
     TransposeValues<false, true>(bitmap.Bits(), bitmap.Width(), bitmap.Height(), turned.Bits());
-    AdoptPixels(bitmap, std::move(turned));
+    bitmap.AdoptPixels(std::move(turned));
 }
 
 void Rotate180(TBitmap32& bitmap)

@@ -41,6 +41,15 @@ TBitmap32& TBitmap32::operator=(TBitmap32&& other) noexcept
     return *this;
 }
 
+void TBitmap32::AdoptPixels(TBitmap32&& other)
+{
+    if (this == &other)
+        return;
+    FBits = std::move(other.FBits);
+    FWidth = std::exchange(other.FWidth, 0);
+    FHeight = std::exchange(other.FHeight, 0);
+}
+
 void TBitmap32::CopyPropertiesFrom(const TBitmap32& other)
 {
     FOuterColor = other.FOuterColor;

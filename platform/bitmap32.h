@@ -59,6 +59,8 @@ public:
 
     // Copies size, pixels and the drawing properties.
     void Assign(const TBitmap32& other) { *this = other; }
+    // Takes the size and pixels of other, keeping this bitmap's drawing properties.
+    void AdoptPixels(TBitmap32&& other);
 
     // Draws this bitmap's srcRect with its top-left at (x, y) of dst, clipped to both, honouring
     // this bitmap's draw mode, combine mode and master alpha.

@@ -1,0 +1,40 @@
+#pragma once
+// Shared body of the picture decoder fuzz targets.
+#include "engine/dtp_image_filer.h"
+#include "engine/raster/raster_formats.h"
+#include "platform/exception.h"
+
+#include <QByteArray>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace rasterfuzz {
+
+inline int DecodeThroughFiler(const char* format, const std::uint8_t* data, std::size_t size)
+{
+    static const bool registered = [] {
+        RegisterRasterFormats();
+        return true;
+    }();
+    (void)registered;
+    plat::MemoryStream stream(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    TdtpImageFiler filer;
+    filer.SetFormat(QString::fromLatin1(format));
+    filer.SetStream(&stream);
+    TBitmap32 bitmap;
+    try {
+        filer.LoadBitmap(&bitmap);
+    } catch (const ERasterError&) {
+        return 0;
+    } catch (const Exception&) {
+        std::abort(); // damaged data must be reported as a raster error
+    }
+    if (bitmap.PixelCount() > 0) {
+        volatile TColor32 sink = bitmap.Bits()[bitmap.PixelCount() - 1]; // the pixels must be readable
+        (void)sink;
+    }
+    return 0;
+}
+
+} // namespace rasterfuzz
