@@ -1,8 +1,40 @@
 #include "engine/dtp_resource_codec.h"
 
+#include "engine/dtp_image_filer.h"
+#include "engine/dtp_raster.h"
 #include "engine/raster/compressors.h"
-#include "engine/raster/vzq_codec.h"
-#include "platform/exception.h"
+
+#include <limits>
+
+TResourceFormat ResourceFormatOf(const QString& ext)
+{
+    const TRasterClass rasterClass = RasterRegistry().RasterClassForExtension(ext);
+    const std::uint16_t flags = RasterClassFlags(rasterClass);
+    return {rasterClass != nullptr, (flags & kRasterLoadsFromStream) != 0,
+            (flags & kRasterSavesToStream) != 0};
+}
+
+void DecodeResourceBitmap(plat::Stream& bytes, const QString& ext, TBitmap32& bitmap)
+{
+    // Resources keep pictures at full size.
+    constexpr int kUnlimited = std::numeric_limits<int>::max();
+    LoadRasterFromStream(bytes, ext, &bitmap, 0, QPoint(kUnlimited, kUnlimited));
+}
+
+void EncodeResourceBitmap(const TBitmap32& bitmap, const QString& ext, plat::Stream& bytes)
+{
+    TdtpImageFiler filer;
+    filer.SetFormat(ext);
+    filer.SetStream(&bytes);
+    filer.SaveBitmap(&bitmap);
+}
+
+void LoadPictureFile(const QString& fileName, TBitmap32& bitmap)
+{
+    TdtpImageFiler filer;
+    filer.SetFileName(fileName);
+    filer.LoadBitmap(&bitmap);
+}
 
 namespace {
 
@@ -11,41 +43,7 @@ std::uint8_t* Data(QByteArray& bytes)
     return reinterpret_cast<std::uint8_t*>(bytes.data());
 }
 
-[[noreturn]] void UnknownFormat(const QString& ext)
-{
-    throw ERasterError(QStringLiteral("Unknown raster format \"%1\"").arg(ext));
-}
-
 } // namespace
-
-TResourceFormat ResourceFormatOf(const QString& ext)
-{
-    if (ext == QLatin1String(".vzq"))
-        return {true, true, true};
-    return {};
-}
-
-void DecodeResourceBitmap(plat::Stream& bytes, const QString& ext, TBitmap32& bitmap)
-{
-    if (ext != QLatin1String(".vzq"))
-        UnknownFormat(ext);
-    TVzqCodec codec;
-    codec.Load(&bytes, bitmap, 0, QPoint(0, 0));
-}
-
-void EncodeResourceBitmap(const TBitmap32& bitmap, const QString& ext, plat::Stream& bytes)
-{
-    if (ext != QLatin1String(".vzq"))
-        throw ERasterError(QStringLiteral("Cannot save format \"%1\"").arg(ext));
-    TVzqCodec codec;
-    codec.Save(&bytes, bitmap);
-}
-
-void LoadPictureFile(const QString& fileName, TBitmap32& bitmap)
-{
-    (void)bitmap;
-    UnknownFormat(fileName);
-}
 
 QByteArray PackResourceBytes(QByteArray data)
 {

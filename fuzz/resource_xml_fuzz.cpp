@@ -4,6 +4,7 @@
 // Errors are fine; crashes, leaks, hangs and huge allocations are not.
 #include "engine/dtp_buffer_node.h"
 #include "engine/dtp_resource.h"
+#include "engine/raster/raster_formats.h"
 #include "engine/storage/qx_storage.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/exception.h"
@@ -14,6 +15,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    static const bool registered = [] {
+        RegisterRasterFormats();
+        return true;
+    }();
+    (void)registered;
     TXmlDocument xml;
     try {
         xml.LoadFromBytes(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));

@@ -1,9 +1,14 @@
+#include "engine/dtp_buffer_node.h"
 #include "engine/dtp_resource.h"
+#include "engine/raster/raster_formats.h"
 #include "engine/storage/dtp_xml.h"
 #include "platform/exception.h"
 #include "resource_test_support.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace restest;
 
@@ -27,8 +32,28 @@ bool SamePixels(const TBitmap32& a, const TBitmap32& b)
     return std::equal(a.Bits(), a.Bits() + a.PixelCount(), b.Bits());
 }
 
+class BitmapResource : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterRasterFormats(); }
+    void SetUp() override { ASSERT_TRUE(FDir.isValid()); }
+    QString Path(const QString& name) const { return FDir.filePath(name); }
+    // The picture written by the format of the file's extension.
+    void SavePicture(const TBitmap32& bitmap, const QString& name, const QString& format)
+    {
+        TdtpBitmapResource writer;
+        writer.SetFileName(format);
+        writer.SetBitmap(&bitmap);
+        writer.SetCacheState(csEncoded);
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(writer.Bytes().ToByteArray());
+    }
+
+    QTemporaryDir FDir;
+};
+
 // A bitmap set in one document, saved with each storage mode, read back by another resource.
-TEST(BitmapResource, SetBitmapSavesAndLoadsInEveryKeptStorage)
+TEST_F(BitmapResource, SetBitmapSavesAndLoadsInEveryKeptStorage)
 {
     const TBitmap32 picture = Picture(37, 21);
     for (TdtpStorageMode mode : {smArchive, smEmbedded}) {
@@ -58,7 +83,7 @@ TEST(BitmapResource, SetBitmapSavesAndLoadsInEveryKeptStorage)
     }
 }
 
-TEST(BitmapResource, ChangedPixelsAreEncodedAgainAndSurviveAnUnload)
+TEST_F(BitmapResource, ChangedPixelsAreEncodedAgainAndSurviveAnUnload)
 {
     TdtpBitmapResource resource;
     const TBitmap32 picture = Picture(8, 8);
@@ -77,7 +102,7 @@ TEST(BitmapResource, ChangedPixelsAreEncodedAgainAndSurviveAnUnload)
     EXPECT_EQ(resource.GetCacheState(), csEmpty);
 }
 
-TEST(BitmapResource, UndecodableBytesLeaveNoBitmap)
+TEST_F(BitmapResource, UndecodableBytesLeaveNoBitmap)
 {
     struct Case {
         const char* FileName;
@@ -94,6 +119,73 @@ TEST(BitmapResource, UndecodableBytesLeaveNoBitmap)
         TResourceAccess access(resource);
         EXPECT_EQ(resource.GetCacheState(), csEncoded);
     }
+}
+
+TEST_F(BitmapResource, PictureFilesKeepTheirBytesWhenTheirFormatReadsStreams)
+{
+    const TBitmap32 picture = Picture(19, 11);
+    SavePicture(picture, QStringLiteral("pic.png"), QStringLiteral(".png"));
+    TdtpBitmapResource resource;
+    resource.LoadFromFile(Path("pic.png"));
+    EXPECT_TRUE(resource.Bytes().ToByteArray().startsWith("\x89PNG"));
+    EXPECT_TRUE(resource.FileName().endsWith(QLatin1String("pic.png")));
+    {
+        TResourceAccess access(resource);
+        ASSERT_NE(resource.Bitmap(), nullptr);
+        EXPECT_TRUE(SamePixels(*resource.Bitmap(), picture));
+        resource.Bitmap()->SetPixel(0, 0, 0xFF00FF00u);
+        resource.BitmapChanged();
+    }
+    // Changed pixels are encoded in the file's format again, and read back through XML.
+    TXmlDocument xml;
+    resource.SaveToXmlNode(xml.CreateRoot("Image"));
+    EXPECT_TRUE(resource.Bytes().ToByteArray().startsWith("\x89PNG"));
+    TdtpBitmapResource loaded;
+    loaded.LoadFromXmlNode(xml.Root());
+    TResourceAccess access(loaded);
+    EXPECT_EQ(loaded.Bitmap()->Pixel(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(loaded.Bitmap()->Pixel(1, 0), picture.Pixel(1, 0));
+}
+
+TEST_F(BitmapResource, OtherPictureFilesAreReadByTheFilerAndKeptAsVzq)
+{
+    // An extension no format claims: the filer probes the content (BMP).
+    const TBitmap32 picture = Picture(5, 7);
+    SavePicture(picture, QStringLiteral("pic.xyz"), QStringLiteral(".bmp"));
+    TdtpBitmapResource resource;
+    resource.LoadFromFile(Path("pic.xyz"));
+    EXPECT_TRUE(resource.FileName().endsWith(QLatin1String("pic.vzq")));
+    EXPECT_TRUE(resource.Bytes().ToByteArray().startsWith(QByteArray("VZQ\0", 4)));
+    TResourceAccess access(resource);
+    EXPECT_TRUE(SamePixels(*resource.Bitmap(), picture));
+
+    // The filer opens such files itself: they are checked first.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("pipe.xyz")).constData(), 0600), 0);
+    TdtpBitmapResource fifo;
+    EXPECT_THROW(fifo.LoadFromFile(Path("pipe.xyz")), Exception);
+}
+
+TEST_F(BitmapResource, BitmapNodesReadBackThroughBytePlanes)
+{
+    const TBitmap32 picture = Picture(13, 9);
+    for (int stride : {3, 4}) {
+        TXmlDocument xml;
+        WriteBitmapNode(xml.CreateRoot("Page"), QStringLiteral("BackgroundImage"), picture, stride);
+        TBitmap32 read;
+        ASSERT_TRUE(ReadBitmapNode(xml.Root(), QStringLiteral("BackgroundImage"), read, stride));
+        EXPECT_TRUE(SamePixels(read, picture)) << stride;
+        EXPECT_FALSE(ReadBitmapNode(xml.Root(), QStringLiteral("Missing"), read, stride));
+    }
+}
+
+TEST_F(BitmapResource, PicturesOfAnUnknownFormatAreNotEncoded)
+{
+    TdtpBitmapResource resource;
+    resource.SetFileName(QStringLiteral("pic.unknown"));
+    const TBitmap32 picture = Picture(3, 3);
+    resource.SetBitmap(&picture);
+    resource.SetCacheState(csEncoded);
+    EXPECT_TRUE(resource.Bytes().Empty());
 }
 
 } // namespace

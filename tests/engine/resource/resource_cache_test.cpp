@@ -215,9 +215,11 @@ TEST_F(ResourceCache, ThreadTrimsOnItsOwnAndStops)
     EXPECT_TRUE(FCache.Running());
     FCache.Start(); // nothing when running
     FNow = 5000;
-    // Wait for the thread's trim (it looks every 10 ms); the bound only keeps a broken build from hanging.
+    // Wait for the thread's trim (it looks every 10 ms), which resets the touch count; the bound only
+    // keeps a broken build from hanging. The resources are not looked at meanwhile: an access would
+    // make the trim skip them.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (FResources[0]->GetCacheState() != csEncoded && std::chrono::steady_clock::now() < deadline)
+    while (FCache.TouchCount() != 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(FResources[0]->GetCacheState(), csEncoded);
     EXPECT_EQ(FResources[11]->GetCacheState(), csDecoded);
