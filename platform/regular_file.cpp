@@ -38,18 +38,6 @@ private:
 
 } // namespace
 
-bool IsRegularFile(const QString& path)
-{
-    struct stat st;
-    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool FileNameTaken(const QString& path)
-{
-    struct stat st;
-    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
 namespace {
 
 // Opens without blocking and checks the kind and size; returns the descriptor.

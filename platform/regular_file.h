@@ -10,11 +10,6 @@
 
 namespace plat {
 
-// True when the name (links followed) is an existing regular file.
-bool IsRegularFile(const QString& path);
-// True when anything exists under the name (a dangling link counts).
-bool FileNameTaken(const QString& path);
-
 // The whole content of a regular file of at most maxSize bytes. Raises an Exception naming the file
 // when it is missing, is not a regular file, is larger than maxSize (also when it grows while being
 // read) or cannot be read. Opening never blocks.
