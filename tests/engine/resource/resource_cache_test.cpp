@@ -230,6 +230,31 @@ TEST_F(ResourceCache, ThreadTrimsOnItsOwnAndStops)
     EXPECT_TRUE(FCache.Running());
 }
 
+// The thread trims while this thread keeps reading and replacing data: every read sees whole data.
+TEST_F(ResourceCache, TrimsRacingWithUseKeepTheData)
+{
+    Make(16);
+    FCache.Start();
+    for (int round = 0; round < 400; ++round) {
+        const std::size_t i = std::size_t(round * 7 % 16);
+        TRawResource& resource = *FResources[i];
+        if (round % 5 == 0)
+            resource.SetData(QByteArray(16 + round % 3, char('a' + i)));
+        const QByteArray data = resource.Data();
+        ASSERT_GE(data.size(), 16);
+        ASSERT_EQ(data, QByteArray(data.size(), char('a' + i)));
+        if (round % 40 == 0) {
+            FNow += 3000;
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        }
+    }
+    FCache.Stop();
+    int decodes = 0; // only unloaded resources decode: the thread did trim
+    for (auto& r : FResources)
+        decodes += r->Decodes;
+    EXPECT_GT(decodes, 0);
+}
+
 TEST(ResourceCacheLifetime, ResourcesOutliveTheCacheAndMayExistWithoutOne)
 {
     auto resource = std::make_unique<TRawResource>();
