@@ -63,16 +63,16 @@ TdtpShapeClass FindShapeClass(const QString& name)
     return {TdtpShape::StaticClassName(), &CreateBaseShape};
 }
 
+std::vector<TdtpShapeClass> RegisteredShapeClasses()
+{
+    return ShapeClasses();
+}
+
 bool IsShapeClassRegistered(const QString& name)
 {
     const auto& classes = ShapeClasses();
     return std::any_of(classes.begin(), classes.end(),
                        [&](const TdtpShapeClass& c) { return c.Name == name; });
-}
-
-void RegisterShapeClasses()
-{
-    AddShapeClass<TdtpShape>();
 }
 
 std::unique_ptr<TdtpShape> CreateShapeFromXml(const TdtpShapeClass& shapeClass, TXmlNode node)
