@@ -18,7 +18,7 @@ using ArrayOfFPoint = std::vector<TFloatPoint>;
 using ArrayOfArrayOfFPoint = std::vector<ArrayOfFPoint>;
 
 // Most points a polygon holds (stored points read from a file).
-constexpr std::int64_t kMaxPolygonPoints = 4'000'000;
+constexpr std::int64_t kMaxPolygonPoints = 1'000'000;
 // Most points of one quarter arc: far below a pixel's error at any cache size.
 constexpr int kMaxQuarterArcPoints = 10000;
 
