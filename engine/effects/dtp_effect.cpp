@@ -1,9 +1,8 @@
 // The effect base and the effect class registry.
 #include "engine/effects/dtp_effect.h"
 
+#include "engine/dtp_class_registry.h"
 #include "engine/dtp_effect_shape.h"
-
-#include <algorithm>
 
 // ---------------------------------------------------------------------------------------------
 // Registry
@@ -11,9 +10,9 @@
 namespace {
 
 // Filled by the registration functions at start-up, read afterwards.
-std::vector<TdtpEffectClass>& EffectClasses()
+TClassRegistry<TdtpEffectClass>& EffectClasses()
 {
-    static std::vector<TdtpEffectClass> classes;
+    static TClassRegistry<TdtpEffectClass> classes;
     return classes;
 }
 
@@ -26,24 +25,19 @@ std::unique_ptr<TdtpEffect> CreateBaseEffect()
 
 void RegisterEffectClass(const TdtpEffectClass& effectClass)
 {
-    auto& classes = EffectClasses();
-    if (std::any_of(classes.begin(), classes.end(),
-                    [&](const TdtpEffectClass& c) { return c.Name == effectClass.Name; }))
-        return;
-    classes.push_back(effectClass);
+    EffectClasses().Add(effectClass);
 }
 
 TdtpEffectClass EffectClassByName(const QString& name)
 {
-    for (const auto& c : EffectClasses())
-        if (c.Name == name)
-            return c;
+    if (const TdtpEffectClass* c = EffectClasses().Find(name))
+        return *c;
     return {TdtpEffect::StaticClassName(), &CreateBaseEffect};
 }
 
 std::vector<TdtpEffectClass> RegisteredEffectClasses()
 {
-    return EffectClasses();
+    return EffectClasses().Entries();
 }
 
 void RegisterEffectClasses()

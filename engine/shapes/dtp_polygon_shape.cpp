@@ -311,86 +311,67 @@ void TdtpPolygonShape::SetDocSize(float width, float height)
 // ---------------------------------------------------------------------------------------------
 // Setters
 
+void TdtpPolygonShape::RecordOld(const QString& name, float value)
+{
+    RecordFloatChange(ukProperty, name, value);
+}
+
+void TdtpPolygonShape::RecordOld(const QString& name, std::int32_t value)
+{
+    RecordIntegerChange(ukProperty, name, value);
+}
+
+void TdtpPolygonShape::RecordOld(const QString& name, bool value)
+{
+    RecordEnumChange(ukProperty, name, value);
+}
+
 void TdtpPolygonShape::SetFillAlpha(int value)
 {
     value = std::clamp(value, 0, 255);
-    if (value == FFillAlpha)
-        return;
-    RecordFloatChange(ukProperty, QStringLiteral("FillAlpha"), FFillAlpha);
-    FFillAlpha = value;
-    UpdateShape();
-    Changed();
+    // The alpha is recorded as a float.
+    if (value != FFillAlpha)
+        RecordOld(QStringLiteral("FillAlpha"), float(FFillAlpha));
+    SetLook(FFillAlpha, value);
 }
 
 void TdtpPolygonShape::SetFillColor(TColor value)
 {
-    if (value == FFillColor)
-        return;
-    RecordIntegerChange(ukProperty, QStringLiteral("FillColor"), FFillColor);
-    FFillColor = value;
-    UpdateShape();
-    Changed();
+    SetLook(FFillColor, value, QStringLiteral("FillColor"));
 }
 
 void TdtpPolygonShape::SetOutlineColor(TColor value)
 {
-    if (value == FOutlineColor)
-        return;
-    RecordIntegerChange(ukProperty, QStringLiteral("OutlineColor"), FOutlineColor);
-    FOutlineColor = value;
-    UpdateShape();
-    Changed();
+    SetLook(FOutlineColor, value, QStringLiteral("OutlineColor"));
 }
 
 void TdtpPolygonShape::SetIsClosed(bool value)
 {
-    if (value == FIsClosed)
-        return;
-    RecordEnumChange(ukProperty, QStringLiteral("IsClosed"), FIsClosed);
-    FIsClosed = value;
-    FPolygonsDirty = true;
-    UpdateShape();
-    Changed();
+    SetLook(FIsClosed, value, QStringLiteral("IsClosed"));
 }
 
 void TdtpPolygonShape::SetUseFill(bool value)
 {
-    if (value == FUseFill)
-        return;
-    RecordEnumChange(ukProperty, QStringLiteral("UseFill"), FUseFill);
-    FUseFill = value;
-    UpdateShape();
-    Changed();
+    SetLook(FUseFill, value, QStringLiteral("UseFill"));
 }
 
 void TdtpPolygonShape::SetUseOutline(bool value)
 {
-    if (value == FUseOutline)
-        return;
-    RecordEnumChange(ukProperty, QStringLiteral("UseOutline"), FUseOutline);
-    Invalidate();
-    FUseOutline = value;
-    FPolygonsDirty = true;
-    UpdateShape();
-    Changed();
+    // The outline reaches beyond the fill: its area is repainted before it goes.
+    if (value != FUseOutline)
+        Invalidate();
+    SetLook(FUseOutline, value, QStringLiteral("UseOutline"));
 }
 
 void TdtpPolygonShape::SetUseStipple(bool value)
 {
-    if (value == FUseStipple)
-        return;
-    FUseStipple = value;
-    UpdateShape();
-    Changed();
+    SetLook(FUseStipple, value);
 }
 
 void TdtpPolygonShape::SetStippleSize(float value)
 {
-    if (value == FStippleSize || !std::isfinite(value))
-        return;
-    FStippleSize = value;
-    UpdateShape();
-    Changed();
+    if (std::isfinite(value))
+        SetLook(FStippleSize, value);
 }
 
 void TdtpPolygonShape::SetStorePoints(bool value)
@@ -498,16 +479,18 @@ void TdtpPolygonShape::LoadPoints(TXmlNode node)
 {
     ClearPoints();
     const std::vector<TXmlNode> lines = node.NodeByName("Polygon").Nodes("Line");
+    // Empty lines count too: each one is a contour.
     std::int64_t count = 0;
-    for (std::size_t c = 0; c < lines.size(); ++c) {
-        // Empty lines count too: each one is a contour.
+    auto countOne = [&count] {
         if (++count > kMaxPolygonPoints)
             throw Exception(QStringLiteral("The polygon has more than %1 points").arg(kMaxPolygonPoints));
+    };
+    for (std::size_t c = 0; c < lines.size(); ++c) {
+        countOne();
         if (c > 0)
             NewContour();
         for (const TXmlNode& point : lines[c].Nodes("Point")) {
-            if (++count > kMaxPolygonPoints)
-                throw Exception(QStringLiteral("The polygon has more than %1 points").arg(kMaxPolygonPoints));
+            countOne();
             AddPoint(ReadFiniteSingle(point, "X", 0), ReadFiniteSingle(point, "Y", 0));
         }
     }

@@ -102,6 +102,23 @@ protected:
     // Start of a figure's BuildOutline: ClearPoints and the box size; false (no points) when the
     // size is not finite.
     bool BeginFigure(float& width, float& height);
+    // A setter's common path: nothing when the value is the same; else the undo record of the old
+    // value when a name is given, the value stored, the polygons rebuilt at the next paint, the
+    // cache and margins anew and the change notice.
+    template <class T> void SetLook(T& field, T value, const QString& recordName = {})
+    {
+        if (value == field)
+            return;
+        if (!recordName.isEmpty())
+            RecordOld(recordName, field);
+        field = value;
+        FPolygonsDirty = true;
+        UpdateShape();
+        Changed();
+    }
+    void RecordOld(const QString& name, float value);
+    void RecordOld(const QString& name, std::int32_t value);
+    void RecordOld(const QString& name, bool value);
     // A stored single that is finite, else the default.
     static float ReadFiniteSingle(const TXmlNode& node, const char* name, float def);
 

@@ -44,35 +44,21 @@ void TdtpRoundRectShape::BuildOutline()
         add(cx(i), h - cy(i));
 }
 
-void TdtpRoundRectShape::SetCorner(float& field, float value, const QString& name)
-{
-    if (value == field || !std::isfinite(value))
-        return;
-    RecordFloatChange(ukProperty, name, field);
-    field = value;
-    MarkPolygonsDirty();
-    UpdateShape();
-    Changed();
-}
-
 void TdtpRoundRectShape::SetCornerWidth(float value)
 {
-    SetCorner(FCornerWidth, value, QStringLiteral("CornerWidth"));
+    if (std::isfinite(value))
+        SetLook(FCornerWidth, value, QStringLiteral("CornerWidth"));
 }
 
 void TdtpRoundRectShape::SetCornerHeight(float value)
 {
-    SetCorner(FCornerHeight, value, QStringLiteral("CornerHeight"));
+    if (std::isfinite(value))
+        SetLook(FCornerHeight, value, QStringLiteral("CornerHeight"));
 }
 
 void TdtpRoundRectShape::SetCornerPropertiesArePercentage(bool value)
 {
-    if (value == FCornerPropertiesArePercentage)
-        return;
-    FCornerPropertiesArePercentage = value;
-    MarkPolygonsDirty();
-    UpdateShape();
-    Changed();
+    SetLook(FCornerPropertiesArePercentage, value);
 }
 
 void TdtpRoundRectShape::SetPropertyByName(const QString& name, const QString& value)

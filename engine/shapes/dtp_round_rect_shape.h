@@ -22,8 +22,6 @@ public:
     void SetCornerPropertiesArePercentage(bool value);
 
 private:
-    void SetCorner(float& field, float value, const QString& name);
-
     float FCornerWidth = 0;
     float FCornerHeight = 0;
     bool FCornerPropertiesArePercentage = false;

@@ -33,34 +33,19 @@ void TdtpStarShape::BuildOutline()
 
 void TdtpStarShape::SetCornerCount(std::int32_t value)
 {
-    if (value == FCornerCount)
-        return;
-    RecordIntegerChange(ukProperty, QStringLiteral("CornerCount"), FCornerCount);
-    FCornerCount = value;
-    MarkPolygonsDirty();
-    UpdateShape();
-    Changed();
-}
-
-void TdtpStarShape::SetFactor(float& field, float value, const QString& name)
-{
-    if (value == field || !std::isfinite(value))
-        return;
-    RecordFloatChange(ukProperty, name, field);
-    field = value;
-    MarkPolygonsDirty();
-    UpdateShape();
-    Changed();
+    SetLook(FCornerCount, value, QStringLiteral("CornerCount"));
 }
 
 void TdtpStarShape::SetCornerX(float value)
 {
-    SetFactor(FCornerX, value, QStringLiteral("CornerX"));
+    if (std::isfinite(value))
+        SetLook(FCornerX, value, QStringLiteral("CornerX"));
 }
 
 void TdtpStarShape::SetCornerY(float value)
 {
-    SetFactor(FCornerY, value, QStringLiteral("CornerY"));
+    if (std::isfinite(value))
+        SetLook(FCornerY, value, QStringLiteral("CornerY"));
 }
 
 void TdtpStarShape::SetPropertyByName(const QString& name, const QString& value)

@@ -26,8 +26,6 @@ public:
     void SetCornerY(float value);
 
 private:
-    void SetFactor(float& field, float value, const QString& name);
-
     std::int32_t FCornerCount = 10;
     float FCornerX = 1.0f;
     float FCornerY = 0.384f;
