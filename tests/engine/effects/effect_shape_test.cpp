@@ -4,6 +4,7 @@
 #include "tests/engine/effects/effect_test_support.h"
 
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 
