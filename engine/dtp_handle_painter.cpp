@@ -10,10 +10,11 @@
 
 namespace {
 
-void CheckIndex(int index, std::size_t count)
+template <class List> auto& At(List& list, int index)
 {
-    if (index < 0 || std::size_t(index) >= count)
+    if (index < 0 || std::size_t(index) >= list.size())
         throw Exception(QStringLiteral("List index out of bounds (%1)").arg(index));
+    return list[std::size_t(index)];
 }
 
 void CheckCount(int count)
@@ -61,14 +62,12 @@ void TdtpHandlePainter::SetHandleCount(int count)
 
 TdtpHandle& TdtpHandlePainter::Handle(int index)
 {
-    CheckIndex(index, FHandles.size());
-    return FHandles[std::size_t(index)];
+    return At(FHandles, index);
 }
 
 const TdtpHandle& TdtpHandlePainter::Handle(int index) const
 {
-    CheckIndex(index, FHandles.size());
-    return FHandles[std::size_t(index)];
+    return At(FHandles, index);
 }
 
 void TdtpHandlePainter::SetLineCount(int count)
@@ -79,14 +78,12 @@ void TdtpHandlePainter::SetLineCount(int count)
 
 TdtpDragLine& TdtpHandlePainter::Line(int index)
 {
-    CheckIndex(index, FLines.size());
-    return FLines[std::size_t(index)];
+    return At(FLines, index);
 }
 
 const TdtpDragLine& TdtpHandlePainter::Line(int index) const
 {
-    CheckIndex(index, FLines.size());
-    return FLines[std::size_t(index)];
+    return At(FLines, index);
 }
 
 void TdtpHandlePainter::PutHandle(int index, double x, double y, std::uint8_t kind)

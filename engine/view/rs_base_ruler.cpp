@@ -30,14 +30,6 @@ TRsBaseRuler::TRsBaseRuler(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-template <class T> void TRsBaseRuler::Store(T& field, T value)
-{
-    if (field == value)
-        return;
-    field = value;
-    Repaint();
-}
-
 void TRsBaseRuler::SetFlat(bool value)
 {
     Store(FFlat, value);

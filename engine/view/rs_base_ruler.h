@@ -48,11 +48,18 @@ protected:
     void changeEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
+    // Stores a changed value and repaints.
+    template <class T> void Store(T& field, T value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        Repaint();
+    }
+
     TRulerUnit FUnits = ruCenti;
 
 private:
-    template <class T> void Store(T& field, T value);
-
     bool FFlat = false;
     TColor FColor = plat::clBtnFace;
     TColor FScaleColor = plat::clWindow;

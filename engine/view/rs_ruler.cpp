@@ -109,14 +109,6 @@ TRsRuler::TRsRuler(QWidget* parent) : TRsBaseRuler(parent)
     resize(200, 33);
 }
 
-template <class T> void TRsRuler::Store(T& field, T value)
-{
-    if (field == value)
-        return;
-    field = value;
-    Repaint();
-}
-
 void TRsRuler::SetUnits(TRulerUnit unit)
 {
     if (unit == FUnits)

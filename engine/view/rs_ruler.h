@@ -72,7 +72,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    template <class T> void Store(T& field, T value);
     void PaintScale(QPainter& canvas);
 
     TRulerDir FDirection = rdTop;

@@ -43,10 +43,7 @@ void TRsRulerCorner::SetUnits(TRulerUnit unit)
 
 void TRsRulerCorner::SetPosition(TCornerPos value)
 {
-    if (value == FPosition)
-        return;
-    FPosition = value;
-    Repaint();
+    Store(FPosition, value);
 }
 
 // The rulers' bands lie th + 7 pixels from the outer side (top ruler: height - th - 7 to height - 8,

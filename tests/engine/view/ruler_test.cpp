@@ -348,6 +348,11 @@ TEST_F(Rulers, HairLineMovesRepaintOnlyTheStrips)
         recorder.Take();
         r.SetHairLinePos(30);
         EXPECT_EQ(recorder.Take(), QRegion(r.HairLineRect(30)));
+        // So does a new font, which moves the band.
+        QFont larger = Font();
+        larger.setPixelSize(14);
+        r.setFont(larger);
+        EXPECT_EQ(r.HairLinePos(), -1);
         // With the hair line off, moves repaint nothing.
         r.SetHairLine(false);
         recorder.Take();
