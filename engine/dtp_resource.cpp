@@ -1,5 +1,6 @@
 #include "engine/dtp_resource.h"
 
+#include "engine/dtp_class_registry.h"
 #include "engine/dtp_resource_cache.h"
 #include "engine/dtp_resource_codec.h"
 #include "engine/dtp_shape_document.h"
@@ -15,9 +16,10 @@
 
 namespace {
 
-std::vector<TdtpResourceClass>& ResourceClasses()
+// Filled by the registration functions at start-up, read afterwards.
+TClassRegistry<TdtpResourceClass>& ResourceClasses()
 {
-    static std::vector<TdtpResourceClass> classes;
+    static TClassRegistry<TdtpResourceClass> classes;
     return classes;
 }
 
@@ -38,18 +40,13 @@ qsizetype ExtensionStart(const QString& fileName)
 
 void AddResourceClass(const TdtpResourceClass& resourceClass)
 {
-    auto& classes = ResourceClasses();
-    if (std::none_of(classes.begin(), classes.end(),
-                     [&](const TdtpResourceClass& c) { return c.Name == resourceClass.Name; }))
-        classes.push_back(resourceClass);
+    ResourceClasses().Add(resourceClass);
 }
 
 TdtpResourceClass FindResourceClass(const QString& name)
 {
-    for (const auto& c : ResourceClasses())
-        if (c.Name == name)
-            return c;
-    return {};
+    const TdtpResourceClass* found = ResourceClasses().Find(name);
+    return found ? *found : TdtpResourceClass{};
 }
 
 void RegisterResourceClasses()

@@ -408,3 +408,22 @@ TEST(Resource, FileNameExtensions)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Resource, ClassRegistryMakesResourcesByTheirNodeClassName)
+{
+    RegisterResourceClasses();
+    RegisterResourceClasses(); // once is enough, twice changes nothing
+    TdtpBitmapResource bitmap;
+    TXmlDocument xml;
+    bitmap.SaveToXmlNode(xml.CreateRoot("Image"));
+    const TdtpResourceClass found = FindResourceClass(xml.Root().ReadClassName());
+    ASSERT_NE(found.Create, nullptr);
+    EXPECT_EQ(found.Create()->ClassName(), TdtpBitmapResource::StaticClassName());
+    EXPECT_EQ(FindResourceClass(QStringLiteral("TdtpResource")).Create()->ClassName(),
+              TdtpResource::StaticClassName());
+    EXPECT_EQ(FindResourceClass(QStringLiteral("tdtpbitmapresource")).Create, nullptr);
+}
+
+} // namespace
