@@ -11,22 +11,12 @@ TJ2KLibrary::TJ2KLibrary(const QString& folder) : FLibrary(plat::SharedLibrary::
     FLibrary->Bind(LibFreeImage, "LibFreeImage");
 }
 
-namespace {
-
-raster::ProcessLibrary<TJ2KLibrary>& Process()
-{
-    static raster::ProcessLibrary<TJ2KLibrary> process;
-    return process;
-}
-
-} // namespace
-
 void LoadJ2KLibrary(const QString& folder)
 {
-    Process().Load(folder);
+    raster::ProcessLibraryOf<TJ2KLibrary>().Load(folder);
 }
 
 std::shared_ptr<const TJ2KLibrary> J2KLibrary()
 {
-    return Process().Get();
+    return raster::ProcessLibraryOf<TJ2KLibrary>().Get();
 }

@@ -28,4 +28,11 @@ private:
     std::shared_ptr<const Library> FLibrary = std::make_shared<const Library>(QString());
 };
 
+// The one instance of the process for each kind of library.
+template <class Library> ProcessLibrary<Library>& ProcessLibraryOf()
+{
+    static ProcessLibrary<Library> library;
+    return library;
+}
+
 } // namespace raster

@@ -134,6 +134,31 @@ struct TiffClient {
     static void Unmap(thandle_t, void*, toff_t) {}
 };
 
+// libtiff allocates a whole strip or tile of raw samples at once, trusting the file's sizes: a
+// damaged directory claiming thousands of samples per pixel would ask for gigabytes.
+void CheckRawSize(const TTiffLibrary& lib, TIFF* tif, std::uint32_t width, std::uint32_t height)
+{
+    constexpr std::int64_t kMaxRawBytes = std::int64_t(1) << 30;
+    std::uint16_t samples = 1, bits = 1;
+    lib.TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    lib.TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    std::uint32_t tileWidth = 0, tileLength = 0;
+    const bool tiled = lib.TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth) &&
+                       lib.TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileLength);
+    const std::int64_t bitsPerPixel =
+        std::int64_t(std::max<std::uint16_t>(samples, 1)) * std::max<std::uint16_t>(bits, 1);
+    for (const auto& [w, h] :
+         {std::pair{std::int64_t(width), std::int64_t(height)},
+          std::pair{std::int64_t(tiled ? tileWidth : 0), std::int64_t(tiled ? tileLength : 0)}})
+        if (w > 0 && h > 0 && (w > kMaxRawBytes / h || (w * h * bitsPerPixel + 7) / 8 > kMaxRawBytes))
+            throw ERasterError(
+                QStringLiteral("Image of %1 x %2 pixels with %3 samples of %4 bits is too large")
+                    .arg(width)
+                    .arg(height)
+                    .arg(samples)
+                    .arg(bits));
+}
+
 // Reads one page of the picture that open() gives; returns the file's page count.
 int ReadTiff(const TTiffLibrary& lib, const std::function<TIFF*()>& open, int page, TBitmap32& bitmap,
              const std::function<void()>& raiseStreamError)
@@ -166,6 +191,7 @@ int ReadTiff(const TTiffLibrary& lib, const std::function<TIFF*()>& open, int pa
         !lib.TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height))
         fail(QStringLiteral("The TIFF image has no size"));
     raster::CheckDecodeSize(width, height);
+    CheckRawSize(lib, tif.get(), width, height);
     if (width == 0 || height == 0)
         throw ERasterError(QStringLiteral("Invalid image size %1 x %2").arg(width).arg(height));
 

@@ -21,22 +21,12 @@ TTiffLibrary::TTiffLibrary(const QString& folder)
     FLibrary->Bind(_TIFFfree, "_TIFFfree");
 }
 
-namespace {
-
-raster::ProcessLibrary<TTiffLibrary>& Process()
-{
-    static raster::ProcessLibrary<TTiffLibrary> process;
-    return process;
-}
-
-} // namespace
-
 void LoadTiffLibrary(const QString& folder)
 {
-    Process().Load(folder);
+    raster::ProcessLibraryOf<TTiffLibrary>().Load(folder);
 }
 
 std::shared_ptr<const TTiffLibrary> TiffLibrary()
 {
-    return Process().Get();
+    return raster::ProcessLibraryOf<TTiffLibrary>().Get();
 }

@@ -34,12 +34,6 @@ std::uint16_t U16(const QByteArray& b, qsizetype at)
     return std::uint16_t(std::uint8_t(b[at]) | std::uint8_t(b[at + 1]) << 8);
 }
 
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Restores the icon size after a test.
 class IconSize {
 public:

@@ -16,29 +16,6 @@ using namespace rastertest;
 
 namespace {
 
-template <class F> QString RasterErrorOf(F f)
-{
-    try {
-        f();
-    } catch (const ERasterError& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no ERasterError>");
-}
-
-void WriteFile(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // What a stand-in plug-in hands back; the file name is the index of the case.
 struct FakeLoad {
     const char* What;
@@ -213,15 +190,7 @@ TEST(J2KPlugInMissing, FormatStaysRegisteredAndOperationsRaise)
 
 TEST_F(J2KFiles, ColourPicturesRoundTripLosslessly)
 {
-    const struct {
-        const char* What;
-        TBitmap32 Bitmap;
-    } cases[] = {
-        {"one pixel", MakeDesign(1, 1, false)},
-        {"odd sizes", MakeDesign(33, 17, false)},
-        {"transparent design", MakeDesign(64, 48, true)},
-    };
-    for (const auto& c : cases) {
+    for (const NamedBitmap& c : RoundTripDesigns()) {
         const QString path = Path("picture.jp2");
         TdtpImageFiler saver;
         saver.SetFileName(path);
@@ -234,12 +203,7 @@ TEST_F(J2KFiles, ColourPicturesRoundTripLosslessly)
         TBitmap32 loaded;
         loader.LoadBitmap(&loaded);
         EXPECT_EQ(loader.ByteSize(), saver.ByteSize()) << c.What;
-        ASSERT_EQ(loaded.Width(), c.Bitmap.Width()) << c.What;
-        ASSERT_EQ(loaded.Height(), c.Bitmap.Height()) << c.What;
-        for (int y = 0; y < loaded.Height(); ++y)
-            for (int x = 0; x < loaded.Width(); ++x)
-                ASSERT_EQ(loaded.Pixel(x, y), c.Bitmap.Pixel(x, y) | 0xFF000000u)
-                    << c.What << " at " << x << "," << y;
+        ExpectOpaqueCopy(loaded, c.Bitmap, c.What);
     }
 }
 

@@ -91,32 +91,9 @@ TRasterRegistry FullRegistry()
     return r;
 }
 
-void WriteFile(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 TBitmap32 SmallDesign()
 {
     return MakeDesign(24, 16, false);
-}
-
-template <class F> QString RasterErrorOf(F f)
-{
-    try {
-        f();
-    } catch (const ERasterError& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no ERasterError>");
 }
 
 } // namespace

@@ -29,16 +29,6 @@ std::uint32_t GetLE(const QByteArray& b, int at, int bytes)
     return v;
 }
 
-template <class F> QString RasterErrorOf(F f)
-{
-    try {
-        f();
-    } catch (const ERasterError& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no ERasterError>");
-}
-
 // One page of a hand-built TIFF: 8-bit RGB, uncompressed, one strip. Width and height are written
 // as they are given (long values), so a page may claim more than its pixels.
 struct TiffPage {
@@ -162,15 +152,7 @@ TEST_F(TiffFormat, RoundTripsThroughLibtiff)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const struct {
-        const char* What;
-        TBitmap32 Bitmap;
-    } cases[] = {
-        {"one pixel", MakeDesign(1, 1, false)},
-        {"odd width", MakeDesign(3, 5, false)},
-        {"transparent design", MakeDesign(64, 48, true)},
-    };
-    for (const auto& c : cases) {
+    for (const NamedBitmap& c : RoundTripDesigns()) {
         for (const bool throughFile : {false, true}) {
             TBitmap32 loaded;
             if (throughFile) {
@@ -184,12 +166,7 @@ TEST_F(TiffFormat, RoundTripsThroughLibtiff)
             } else {
                 loaded = Decode(".tiff", Encode(".tif", c.Bitmap));
             }
-            ASSERT_EQ(loaded.Width(), c.Bitmap.Width()) << c.What;
-            ASSERT_EQ(loaded.Height(), c.Bitmap.Height()) << c.What;
-            for (int y = 0; y < loaded.Height(); ++y)
-                for (int x = 0; x < loaded.Width(); ++x)
-                    ASSERT_EQ(loaded.Pixel(x, y), c.Bitmap.Pixel(x, y) | 0xFF000000u)
-                        << c.What << " at " << x << "," << y << (throughFile ? " (file)" : " (stream)");
+            ExpectOpaqueCopy(loaded, c.Bitmap, std::string(c.What) + (throughFile ? " (file)" : " (stream)"));
         }
     }
 }
@@ -265,6 +242,12 @@ TEST_F(TiffFormat, DamagedFilesEndInARasterError)
         {"claims 4294967295 x 2", BuildTiff({{0xFFFFFFFFu, 2, FlatRgb(4, 1, 2, 3)}})},
         {"claims 10001 x 10000, beyond the pixel cap", BuildTiff({{10001, 10000, FlatRgb(4, 1, 2, 3)}})},
     };
+    // Found by fuzzing: libtiff would allocate its strip of 30258 samples a pixel (42 GB) at once.
+    cases.push_back({"30258 samples per pixel",
+                     QByteArray::fromBase64(
+                         "SUkqAA4AAAD9B/0JCAAJAAABBAABAAAAACoAAAEBBAABAAAAgQAAAAIBAwABAAAACAAAAAMBAwABAAAABQ"
+                         "AAAAYBAwABAAAAAQAAABEBBAABAAAACAAAABUBAwABAAAAMnYG6wEAAAAWAQQAAQAAAAEAAAAXAQQAAQ"
+                         "AAAAQAAAAAAAAA")});
     for (const double part : {0.01, 0.2, 0.5, 0.9, 0.99})
         cases.push_back({"truncated at " + std::to_string(int(part * 100)) + "%",
                          good.left(qsizetype(good.size() * part))});
