@@ -3,6 +3,7 @@
 #include "engine/raster/raster_support.h"
 #include "engine/raster/tiff_writer.h"
 #include "platform/exception.h"
+#include "platform/limits.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -135,28 +136,33 @@ struct TiffClient {
 };
 
 // libtiff allocates a whole strip or tile of raw samples at once, trusting the file's sizes: a
-// damaged directory claiming thousands of samples per pixel would ask for gigabytes.
-void CheckRawSize(const TTiffLibrary& lib, TIFF* tif, std::uint32_t width, std::uint32_t height)
+// damaged directory claiming thousands of samples per pixel would ask for gigabytes. One block may
+// take as many bytes as the decoded picture's pixel cap.
+void CheckRawBlockSize(const TTiffLibrary& lib, TIFF* tif, std::uint32_t width, std::uint32_t height)
 {
-    constexpr std::int64_t kMaxRawBytes = std::int64_t(1) << 30;
+    constexpr std::int64_t kMaxRawBytes = 4 * plat::kMaxPixels;
     std::uint16_t samples = 1, bits = 1;
     lib.TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
     lib.TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &bits);
-    std::uint32_t tileWidth = 0, tileLength = 0;
-    const bool tiled = lib.TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth) &&
-                       lib.TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileLength);
+    std::uint32_t rowsPerStrip = 0, tileWidth = 0, tileLength = 0;
+    std::int64_t blockWidth = width, blockHeight = height;
+    if (lib.TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth) &&
+        lib.TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileLength)) {
+        blockWidth = tileWidth;
+        blockHeight = tileLength;
+    } else if (lib.TIFFGetField(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip) && rowsPerStrip > 0) {
+        blockHeight = std::min(rowsPerStrip, height);
+    }
     const std::int64_t bitsPerPixel =
         std::int64_t(std::max<std::uint16_t>(samples, 1)) * std::max<std::uint16_t>(bits, 1);
-    for (const auto& [w, h] :
-         {std::pair{std::int64_t(width), std::int64_t(height)},
-          std::pair{std::int64_t(tiled ? tileWidth : 0), std::int64_t(tiled ? tileLength : 0)}})
-        if (w > 0 && h > 0 && (w > kMaxRawBytes / h || (w * h * bitsPerPixel + 7) / 8 > kMaxRawBytes))
-            throw ERasterError(
-                QStringLiteral("Image of %1 x %2 pixels with %3 samples of %4 bits is too large")
-                    .arg(width)
-                    .arg(height)
-                    .arg(samples)
-                    .arg(bits));
+    if (blockWidth > 0 && blockHeight > 0 &&
+        (blockWidth > kMaxRawBytes / blockHeight ||
+         (blockWidth * blockHeight * bitsPerPixel + 7) / 8 > kMaxRawBytes))
+        throw ERasterError(QStringLiteral("Image of %1 x %2 pixels with %3 samples of %4 bits is too large")
+                               .arg(width)
+                               .arg(height)
+                               .arg(samples)
+                               .arg(bits));
 }
 
 // Reads one page of the picture that open() gives; returns the file's page count.
@@ -191,7 +197,7 @@ int ReadTiff(const TTiffLibrary& lib, const std::function<TIFF*()>& open, int pa
         !lib.TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height))
         fail(QStringLiteral("The TIFF image has no size"));
     raster::CheckDecodeSize(width, height);
-    CheckRawSize(lib, tif.get(), width, height);
+    CheckRawBlockSize(lib, tif.get(), width, height);
     if (width == 0 || height == 0)
         throw ERasterError(QStringLiteral("Invalid image size %1 x %2").arg(width).arg(height));
 

@@ -29,6 +29,7 @@ constexpr std::uint32_t TIFFTAG_IMAGEWIDTH = 256;
 constexpr std::uint32_t TIFFTAG_IMAGELENGTH = 257;
 constexpr std::uint32_t TIFFTAG_BITSPERSAMPLE = 258;   // uint16_t
 constexpr std::uint32_t TIFFTAG_SAMPLESPERPIXEL = 277; // uint16_t
+constexpr std::uint32_t TIFFTAG_ROWSPERSTRIP = 278;
 constexpr std::uint32_t TIFFTAG_TILEWIDTH = 322;
 constexpr std::uint32_t TIFFTAG_TILELENGTH = 323;
 
