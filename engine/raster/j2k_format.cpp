@@ -133,7 +133,7 @@ void DecodeJ2KFile(const TJ2KLibrary& library, const QString& fileName, QString&
             }
         }
     }
-    raster::AdoptPixels(bitmap, std::move(decoded));
+    bitmap.AdoptPixels(std::move(decoded));
     if (given > 3)
         message = QStringLiteral("The image contains %1 color planes, only 3 were loaded").arg(given);
 }

@@ -221,7 +221,7 @@ int ReadTiff(const TTiffLibrary& lib, const std::function<TIFF*()>& open, int pa
             dst[x] = (p & 0xFF00FF00u) | (p & 0xFF) << 16 | (p >> 16 & 0xFF);
         }
     }
-    raster::AdoptPixels(bitmap, std::move(decoded));
+    bitmap.AdoptPixels(std::move(decoded));
     return int(pageCount);
 }
 
