@@ -1,6 +1,7 @@
 // Shape data, the class registry, the child list, XML, undo recording and replay.
 #include "engine/dtp_shape.h"
 
+#include "engine/dtp_class_registry.h"
 #include "engine/dtp_shape_document.h"
 #include "platform/binary_io.h"
 #include "platform/exception.h"
@@ -18,9 +19,9 @@
 namespace {
 
 // Filled by the registration functions at start-up, read afterwards.
-std::vector<TdtpShapeClass>& ShapeClasses()
+TClassRegistry<TdtpShapeClass>& ShapeClasses()
 {
-    static std::vector<TdtpShapeClass> classes;
+    static TClassRegistry<TdtpShapeClass> classes;
     return classes;
 }
 
@@ -48,31 +49,24 @@ float ReadFiniteSingle(const TXmlNode& node, const char* name, float def)
 
 void AddShapeClass(const TdtpShapeClass& shapeClass)
 {
-    auto& classes = ShapeClasses();
-    for (const auto& c : classes)
-        if (c.Name == shapeClass.Name)
-            return;
-    classes.push_back(shapeClass);
+    ShapeClasses().Add(shapeClass);
 }
 
 TdtpShapeClass FindShapeClass(const QString& name)
 {
-    for (const auto& c : ShapeClasses())
-        if (c.Name == name)
-            return c;
+    if (const TdtpShapeClass* c = ShapeClasses().Find(name))
+        return *c;
     return {TdtpShape::StaticClassName(), &CreateBaseShape};
+}
+
+std::vector<TdtpShapeClass> RegisteredShapeClasses()
+{
+    return ShapeClasses().Entries();
 }
 
 bool IsShapeClassRegistered(const QString& name)
 {
-    const auto& classes = ShapeClasses();
-    return std::any_of(classes.begin(), classes.end(),
-                       [&](const TdtpShapeClass& c) { return c.Name == name; });
-}
-
-void RegisterShapeClasses()
-{
-    AddShapeClass<TdtpShape>();
+    return ShapeClasses().Find(name) != nullptr;
 }
 
 std::unique_ptr<TdtpShape> CreateShapeFromXml(const TdtpShapeClass& shapeClass, TXmlNode node)

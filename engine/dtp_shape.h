@@ -101,6 +101,8 @@ template <class T> void AddShapeClass()
 TdtpShapeClass FindShapeClass(const QString& name);
 // True when a class of exactly that name is registered.
 bool IsShapeClassRegistered(const QString& name);
+// The registered classes in registration order.
+std::vector<TdtpShapeClass> RegisteredShapeClasses();
 // Registers the shape classes of the engine; called once at start-up.
 void RegisterShapeClasses();
 

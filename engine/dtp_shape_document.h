@@ -70,4 +70,6 @@ public:
     virtual std::unique_ptr<IdtpHandlePainter> CreateHandlePainter(TdtpShape* shape) = 0;
     // Leaves in-shape editing.
     virtual void EndShapeEdit(bool accept) = 0;
+    // The shape being edited in place; null outside in-shape edit mode.
+    virtual TdtpShape* EditedShape() const { return nullptr; }
 };

@@ -1,0 +1,31 @@
+// The shape classes of the engine, registered in the order documents and tools know them.
+#include "engine/dtp_effect_shape.h"
+#include "engine/dtp_group_shape.h"
+#include "engine/dtp_shape.h"
+#include "engine/shapes/dtp_ellipse_shape.h"
+#include "engine/shapes/dtp_pentagon_shape.h"
+#include "engine/shapes/dtp_polygon_shape.h"
+#include "engine/shapes/dtp_rectangle_shape.h"
+#include "engine/shapes/dtp_rhombus_shape.h"
+#include "engine/shapes/dtp_round_rect_shape.h"
+#include "engine/shapes/dtp_sony_shape.h"
+#include "engine/shapes/dtp_star_shape.h"
+#include "engine/shapes/dtp_trapezoid_shape.h"
+#include "engine/shapes/dtp_triangle_shape.h"
+
+void RegisterShapeClasses()
+{
+    AddShapeClass<TdtpShape>();
+    AddShapeClass<TdtpPolygonShape>();
+    AddShapeClass<TdtpEllipseShape>();
+    AddShapeClass<TdtpRectangleShape>();
+    AddShapeClass<TdtpRoundRectShape>();
+    AddShapeClass<TdtpTriangleShape>();
+    AddShapeClass<TdtpPentagonShape>();
+    AddShapeClass<TdtpStarShape>();
+    AddShapeClass<TdtpTrapezoidShape>();
+    AddShapeClass<TdtpRhombusShape>();
+    AddShapeClass<TdtpSonyShape>();
+    AddShapeClass<TdtpEffectShape>();
+    AddShapeClass<TdtpGroupShape>();
+}
