@@ -205,7 +205,7 @@ public:
     // ---- Selection state kept by the document ----
     TdtpShape* GetFocusedShape() const;
     void SetFocusedShape(TdtpShape* shape);
-    TdtpShape* EditedShape() const { return FEditedShape; }
+    TdtpShape* EditedShape() const override { return FEditedShape; }
 
     // ---- View ----
     void UpdateScrollRange() override;

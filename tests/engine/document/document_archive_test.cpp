@@ -1,6 +1,8 @@
 // Project files: Index.xml, page streams, thumbnails, lazy loading, hostile files, and the update
 // counter and busy guard around them.
 #include "document_test_support.h"
+#include "engine/dtp_effect_shape.h"
+#include "engine/shapes/dtp_star_shape.h"
 #include "engine/storage/dtp_xml.h"
 #include "platform/exception.h"
 #include "platform/temp_file.h"
@@ -149,6 +151,14 @@ TEST_F(DocumentTest, RoundTripOfAMultiPageProject)
     Page(2).AddShape(MakeRect(30, 40));
     Page(2).AddShape(MakeRect(50, 60, 0xFF00FF00u));
     Page(1).SetPageColor(0x0000FF);
+    {
+        auto star = std::make_unique<TdtpStarShape>();
+        star->SetDocBounds(5, 5, 40, 40);
+        star->SetCornerCount(7);
+        star->CreateEffect(EffectClassByName("TdtpEffect"), false);
+        star->CreateEffect(EffectClassByName("TdtpEffect"), true);
+        Page(1).AddShape(std::move(star));
+    }
     Doc->SetDefaultGridColor(0);
     Doc->SetDefaultMargins(0, 0, 0, 0);
     const QByteArray project = Save();
@@ -177,6 +187,12 @@ TEST_F(DocumentTest, RoundTripOfAMultiPageProject)
     EXPECT_EQ(rect->Color, 0xFF00FF00u);
     EXPECT_FLOAT_EQ(rect->DocLeft(), 50);
     EXPECT_FALSE(loaded->GetPages(1)->IsDefaultPage());
+    auto* star = dynamic_cast<TdtpStarShape*>(loaded->GetPages(1)->GetShapes(0));
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(star->CornerCount(), 7);
+    ASSERT_EQ(star->GetEffectCount(), 2);
+    EXPECT_FALSE(star->GetEffects(0)->Enabled());
+    EXPECT_TRUE(star->GetEffects(1)->Enabled());
     EXPECT_EQ(loaded->GetPages(1)->PageColor(), 0x0000FF);
     EXPECT_EQ(loaded->Settings().DefaultGridColor, 0);
     EXPECT_FLOAT_EQ(loaded->Settings().DefaultMarginLeft, 0);

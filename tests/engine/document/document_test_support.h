@@ -3,6 +3,7 @@
 // shape classes registered, and helpers to build and inspect projects.
 #include "engine/document/dtp_document.h"
 #include "engine/dtp_page.h"
+#include "engine/effects/dtp_effect.h"
 #include "engine/storage/qx_storage.h"
 #include "platform/stream.h"
 #include "tests/engine/shape/shape_test_support.h"
@@ -23,7 +24,7 @@ public:
 inline void RegisterClasses()
 {
     shapetest::RegisterTestClasses();
-    AddShapeClass<TdtpPage>();
+    RegisterEffectClasses();
 }
 
 // A test rectangle at (left, top), 20 x 10 mm, in the colour given.
