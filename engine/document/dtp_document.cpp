@@ -3,6 +3,7 @@
 
 #include "engine/document/dtp_document_scopes.h"
 #include "engine/document/dtp_message_box_service.h"
+#include "engine/dtp_w2k3_handle_painter.h"
 #include "platform/exception.h"
 
 #include <QDateTime>
@@ -259,9 +260,18 @@ std::vector<TdtpShape*> TdtpDocument::RootShapes()
 std::unique_ptr<IdtpHandlePainter> TdtpDocument::CreateHandlePainter(TdtpShape* shape)
 {
     std::unique_ptr<IdtpHandlePainter> painter;
-    // The built-in painters come with the selection handles; until then only the host's.
-    if (FSettings.HandlePainter == hpCustomHandle && OnCreateHandlePainter)
-        OnCreateHandlePainter(this, shape, painter);
+    switch (FSettings.HandlePainter) {
+    case hpStippleHandle:
+        painter = std::make_unique<TdtpHandlePainter>();
+        break;
+    case hpW2K3Handle:
+        painter = std::make_unique<TdtpW2K3HandlePainter>();
+        break;
+    case hpCustomHandle:
+        if (OnCreateHandlePainter)
+            OnCreateHandlePainter(this, shape, painter);
+        break;
+    }
     return painter;
 }
 

@@ -241,6 +241,8 @@ public:
     std::span<const QPoint> HitOffsets() const override { return FHitOffsets; }
     double StepAngle() const override { return FSettings.StepAngle; }
     bool ShowHint() const override { return false; }
+    TColor HandleColor() const override { return FSettings.HandleColor; }
+    TColor HandleEdgeColor() const override { return FSettings.HandleEdgeColor; }
     std::unique_ptr<IdtpHandlePainter> CreateHandlePainter(TdtpShape* shape) override;
     void EndShapeEdit(bool accept) override;
 
