@@ -43,6 +43,12 @@ IdtpPageDocument* TdtpPage::PageDocument() const
     return dynamic_cast<IdtpPageDocument*>(Document());
 }
 
+template <class T> T TdtpPage::Effective(T TdtpDocumentSettings::*setting, T own)
+{
+    const IdtpPageDocument* d = DefaultsSource();
+    return d ? d->Settings().*setting : own;
+}
+
 IdtpPageDocument* TdtpPage::DefaultsSource()
 {
     EnsureLoaded();
@@ -75,50 +81,42 @@ QString TdtpPage::GetName() const
 
 TColor TdtpPage::PageColor()
 {
-    const IdtpPageDocument* d = DefaultsSource();
-    return d ? d->Settings().DefaultPageColor : FPageColor;
+    return Effective(&TdtpDocumentSettings::DefaultPageColor, FPageColor);
 }
 
 TColor TdtpPage::GridColor()
 {
-    const IdtpPageDocument* d = DefaultsSource();
-    return d ? d->Settings().DefaultGridColor : FGridColor;
+    return Effective(&TdtpDocumentSettings::DefaultGridColor, FGridColor);
 }
 
 float TdtpPage::GridSize()
 {
-    const IdtpPageDocument* d = DefaultsSource();
-    return d ? d->Settings().DefaultGridSize : FGridSize;
+    return Effective(&TdtpDocumentSettings::DefaultGridSize, FGridSize);
 }
 
 float TdtpPage::MarginLeft()
 {
-    const IdtpPageDocument* d = DefaultsSource();
-    return d ? d->Settings().DefaultMarginLeft : FMarginLeft;
+    return Effective(&TdtpDocumentSettings::DefaultMarginLeft, FMarginLeft);
 }
 
 float TdtpPage::MarginTop()
 {
-    const IdtpPageDocument* d = DefaultsSource();
-    return d ? d->Settings().DefaultMarginTop : FMarginTop;
+    return Effective(&TdtpDocumentSettings::DefaultMarginTop, FMarginTop);
 }
 
 float TdtpPage::MarginRight()
 {
-    const IdtpPageDocument* d = DefaultsSource();
-    return d ? d->Settings().DefaultMarginRight : FMarginRight;
+    return Effective(&TdtpDocumentSettings::DefaultMarginRight, FMarginRight);
 }
 
 float TdtpPage::MarginBottom()
 {
-    const IdtpPageDocument* d = DefaultsSource();
-    return d ? d->Settings().DefaultMarginBottom : FMarginBottom;
+    return Effective(&TdtpDocumentSettings::DefaultMarginBottom, FMarginBottom);
 }
 
 bool TdtpPage::BackgroundTiled()
 {
-    const IdtpPageDocument* d = DefaultsSource();
-    return d ? d->Settings().DefaultBackgroundTiled : FBackgroundTiled;
+    return Effective(&TdtpDocumentSettings::DefaultBackgroundTiled, FBackgroundTiled);
 }
 
 const TBitmap32* TdtpPage::EffectiveBackground()

@@ -10,6 +10,7 @@
 #include <memory>
 
 class IdtpPageDocument;
+struct TdtpDocumentSettings;
 class QPainter;
 struct TPagePrintJob;
 
@@ -114,6 +115,8 @@ private:
     IdtpPageDocument* PageDocument() const;
     // The document whose defaults this page takes, or null.
     IdtpPageDocument* DefaultsSource();
+    // The document's default while the page follows the defaults, else the page's own value.
+    template <class T> T Effective(T TdtpDocumentSettings::*setting, T own);
     const TBitmap32* EffectiveBackground();
     void LeaveDefaults();
     void PaintBackgroundPicture(TBitmap32& bitmap, const QRect& page, const TdtpRenderInfo& info);

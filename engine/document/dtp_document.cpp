@@ -457,22 +457,15 @@ void TdtpDocument::SetDefaultPageSize(float width, float height)
     viewport()->update();
 }
 
-void TdtpDocument::SetThumbnailWidth(int value)
+void TdtpDocument::SetThumbnailSize(int width, int height)
 {
-    value = std::clamp(value, 1, kMaxThumbnailSize);
-    if (value == FSettings.ThumbnailWidth)
+    width = std::clamp(width, 1, kMaxThumbnailSize);
+    height = std::clamp(height, 1, kMaxThumbnailSize);
+    if (width == FSettings.ThumbnailWidth && height == FSettings.ThumbnailHeight)
         return;
-    FSettings.ThumbnailWidth = value;
-    for (auto& page : FPages)
-        page->SetModified(true);
-}
-
-void TdtpDocument::SetThumbnailHeight(int value)
-{
-    value = std::clamp(value, 1, kMaxThumbnailSize);
-    if (value == FSettings.ThumbnailHeight)
-        return;
-    FSettings.ThumbnailHeight = value;
+    FSettings.ThumbnailWidth = width;
+    FSettings.ThumbnailHeight = height;
+    // Every page and its thumbnail are written again by the next save.
     for (auto& page : FPages)
         page->SetModified(true);
 }

@@ -162,8 +162,9 @@ public:
     void SetDefaultPageWidth(float value);
     void SetDefaultPageHeight(float value);
     void SetDefaultPageSize(float width, float height) override;
-    void SetThumbnailWidth(int value);
-    void SetThumbnailHeight(int value);
+    void SetThumbnailSize(int width, int height);
+    void SetThumbnailWidth(int value) { SetThumbnailSize(value, FSettings.ThumbnailHeight); }
+    void SetThumbnailHeight(int value) { SetThumbnailSize(FSettings.ThumbnailWidth, value); }
     void SetHelperMethod(TdtpHelperMethodType value);
     void SetQuality(std::uint8_t value);
     void SetRenderDpm(double value);
