@@ -2,7 +2,9 @@
 // first page is on screen (only that page is read; the others wait for lazy loading).
 // Pictures join the pages once bitmap shapes exist.
 #include "engine/document/dtp_document.h"
+#include "engine/dtp_resource.h"
 #include "engine/effects/dtp_effect.h"
+#include "engine/raster/raster_formats.h"
 #include "engine/shapes/dtp_ellipse_shape.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
 #include "engine/shapes/dtp_star_shape.h"
@@ -123,6 +125,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     RegisterShapeClasses();
     RegisterEffectClasses();
+    RegisterResourceClasses();
+    RegisterRasterFormats();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

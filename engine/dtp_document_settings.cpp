@@ -56,7 +56,8 @@ void TdtpDocumentSettings::ResetForClear()
     DefaultGridSize = 5;
 }
 
-void WriteDocumentSettings(const TdtpDocumentSettings& s, TXmlNode node)
+void WriteDocumentSettings(const TdtpDocumentSettings& s, TXmlNode node,
+                           const std::function<void(TXmlNode)>& writeBackground)
 {
     if (!node)
         return;
@@ -81,7 +82,8 @@ void WriteDocumentSettings(const TdtpDocumentSettings& s, TXmlNode node)
     node.WriteSingle("DefaultGridSize", s.DefaultGridSize, 5);
     node.WriteColor("DefaultGridColor", s.DefaultGridColor, 0xFFFFC0);
     node.WriteColor("DefaultPageColor", s.DefaultPageColor, 0xFFFFFF);
-    // DefaultBgrImage belongs here: the caller inserts it before DefaultBgrTiled.
+    if (writeBackground)
+        writeBackground(node);
     node.WriteBool("DefaultBgrTiled", s.DefaultBackgroundTiled, false);
     node.WriteInteger("ThumbnailWidth", s.ThumbnailWidth, 80);
     node.WriteInteger("ThumbnailHeight", s.ThumbnailHeight, 60);

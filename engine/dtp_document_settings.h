@@ -7,6 +7,7 @@
 #include "platform/color.h"
 
 #include <cstdint>
+#include <functional>
 
 enum TdtpHandlePainterType : std::uint8_t { hpStippleHandle = 0, hpW2K3Handle = 1, hpCustomHandle = 2 };
 enum TdtpHelperMethodType : std::uint8_t { hmNone = 0, hmDots = 1, hmGrid = 2, hmPattern = 3 };
@@ -97,7 +98,9 @@ struct TdtpDocumentSettings {
 };
 
 // The document keys of Index.xml, in file order, each left out when it equals its index default.
-void WriteDocumentSettings(const TdtpDocumentSettings& settings, TXmlNode node);
+// writeBackground adds the default background's element in its place.
+void WriteDocumentSettings(const TdtpDocumentSettings& settings, TXmlNode node,
+                           const std::function<void(TXmlNode)>& writeBackground = {});
 // Reads every key (a missing one reads as its index default) straight into the settings; values
 // outside sane bounds are held to them. The default background is read by the caller.
 void ReadDocumentSettings(TdtpDocumentSettings& settings, TXmlNode node);

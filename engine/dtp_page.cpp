@@ -1,8 +1,11 @@
 // Page data: effective settings, default mode, XML, thumbnails and the paper table.
 #include "engine/dtp_page.h"
 
+#include "engine/dtp_buffer_node.h"
 #include "engine/dtp_document_settings.h"
 #include "engine/dtp_page_document.h"
+#include "engine/dtp_resource.h"
+#include "platform/exception.h"
 #include "platform/numtext.h"
 
 #include <algorithm>
@@ -28,8 +31,17 @@ float FiniteOr(float value, float def)
 
 } // namespace
 
-TdtpPage::TdtpPage()
+TdtpPage::TdtpPage() : FBackground(std::make_unique<TdtpBitmapResource>())
 {
+    // A picture loaded into the page's own background takes the page out of default mode.
+    FBackground->OnChange = [this](TdtpResource*) {
+        SetIsDefaultPage(false);
+        Changed();
+    };
+    FBackground->OnDataChange = [this](TdtpResource*) {
+        UpdateShape();
+        Changed();
+    };
     SetDocWidth(210);
     SetDocHeight(297);
     // Room for the drop shadow.
@@ -119,12 +131,11 @@ bool TdtpPage::BackgroundTiled()
     return Effective(&TdtpDocumentSettings::DefaultBackgroundTiled, FBackgroundTiled);
 }
 
-const TBitmap32* TdtpPage::EffectiveBackground()
+TdtpBitmapResource* TdtpPage::EffectiveBackground()
 {
     if (IdtpPageDocument* d = DefaultsSource())
-        return d->DefaultBackgroundBitmap();
-    // The page's own picture comes with the bitmap resource.
-    return nullptr;
+        return d->DefaultBackground();
+    return FBackground.get();
 }
 
 void TdtpPage::SetPageColor(TColor value)
@@ -188,6 +199,9 @@ void TdtpPage::LeaveDefaults()
     if (!doc)
         return;
     const TdtpDocumentSettings& s = doc->Settings();
+    // A picture the page already holds (just loaded into it) stays.
+    if (TdtpBitmapResource* defaults = doc->DefaultBackground(); defaults && FBackground->IsEmpty())
+        FBackground->Assign(*defaults);
     FMarginLeft = s.DefaultMarginLeft;
     FMarginTop = s.DefaultMarginTop;
     FMarginRight = s.DefaultMarginRight;
@@ -196,7 +210,6 @@ void TdtpPage::LeaveDefaults()
     FGridSize = s.DefaultGridSize;
     FPageColor = s.DefaultPageColor;
     FBackgroundTiled = s.DefaultBackgroundTiled;
-    // The default background is copied into the page's own resource once resources are in the engine.
 }
 
 void TdtpPage::SetIsDefaultPage(bool value)
@@ -212,8 +225,10 @@ void TdtpPage::SetIsDefaultPage(bool value)
         UpdateShape();
         Changed();
     } else {
-        LeaveDefaults();
+        // Cleared first: copying the background notifies, and the notice must find the page out of
+        // default mode already.
         FIsDefaultPage = false;
+        LeaveDefaults();
     }
 }
 
@@ -223,7 +238,7 @@ void TdtpPage::SetIsDefaultPage(bool value)
 void TdtpPage::CollectArchiveNames(QStringList& names)
 {
     TdtpShape::CollectArchiveNames(names);
-    // The background resource's streams join here once resources are in the engine.
+    FBackground->CollectArchiveNames(names);
 }
 
 QPointF TdtpPage::SnapPoint(QPointF point)
@@ -237,6 +252,7 @@ QPointF TdtpPage::SnapPoint(QPointF point)
 void TdtpPage::SetDocument(IdtpShapeDocument* document)
 {
     TdtpShape::SetDocument(document);
+    FBackground->SetDocument(document);
 }
 
 void TdtpPage::SetModified(bool value)
@@ -276,7 +292,11 @@ void TdtpPage::SaveToXmlNode(TXmlNode node)
         node.WriteColor("PageColor", FPageColor, 0);
         node.WriteSingle("PageWidth", DocWidth(), 0);
         node.WriteSingle("PageHeight", DocHeight(), 0);
-        // BackgroundImage: written by the background resource once resources are in the engine.
+        {
+            TResourceAccess access(*FBackground);
+            if (!FBackground->IsEmpty())
+                FBackground->SaveToXmlNode(node.NodeNew("BackgroundImage"));
+        }
         node.WriteBool("BackgroundTiled", FBackgroundTiled, false);
     }
     TdtpShape::SaveToXmlNode(node);
@@ -298,6 +318,19 @@ void TdtpPage::LoadFromXmlNode(TXmlNode node)
         width = node.ReadSingle("PageWidth", 0);
         height = node.ReadSingle("PageHeight", 0);
         FBackgroundTiled = node.ReadBool("BackgroundTiled", false);
+        try {
+            TXmlNode picture = node.NodeByName("BackgroundImage");
+            TBitmap32 bitmap;
+            if (!picture)
+                FBackground->Clear();
+            else if (!picture.NodeByName("SourceSize"))
+                FBackground->LoadFromXmlNode(picture);
+            else if (ReadBitmapNode(node, QStringLiteral("BackgroundImage"), bitmap, 4))
+                FBackground->SetBitmap(&bitmap);
+        } catch (const Exception& e) {
+            // The page keeps its other settings and its shapes.
+            ReportLoadError(e.Message());
+        }
     }
     // A sheet without extent would divide by zero in every paint and print.
     SetDocWidth(SanePageSize(width, 210));

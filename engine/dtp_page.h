@@ -10,6 +10,7 @@
 #include <memory>
 
 class IdtpPageDocument;
+class TdtpBitmapResource;
 struct TdtpDocumentSettings;
 class QPainter;
 struct TPagePrintJob;
@@ -86,6 +87,9 @@ public:
     void SetBackgroundTiled(bool value);
     void SetMargins(float left, float top, float right, float bottom);
 
+    // The page's own background picture (used while the page does not follow the defaults).
+    TdtpBitmapResource& Background() { return *FBackground; }
+
     bool IsDefaultPage()
     {
         EnsureLoaded();
@@ -117,7 +121,7 @@ private:
     IdtpPageDocument* DefaultsSource();
     // The document's default while the page follows the defaults, else the page's own value.
     template <class T> T Effective(T TdtpDocumentSettings::*setting, T own);
-    const TBitmap32* EffectiveBackground();
+    TdtpBitmapResource* EffectiveBackground();
     void LeaveDefaults();
     void PaintBackgroundPicture(TBitmap32& bitmap, const QRect& page, const TdtpRenderInfo& info);
     void PaintHelpers(TBitmap32& bitmap, const QRect& page);
@@ -126,7 +130,7 @@ private:
     void DrawBand(QPainter& canvas, const QRect& source, const QRect& dest, const TPagePrintJob& job);
     void RenderForCanvas(QPainter& canvas, const QRect& rect, double dpm, bool fit, double bitmapDpm);
 
-    // The page's own background picture: held by a bitmap resource once resources are in the engine.
+    std::unique_ptr<TdtpBitmapResource> FBackground;
     bool FBackgroundTiled = false;
     TColor FGridColor = 0xFFFFC0;
     float FGridSize = 5;

@@ -10,12 +10,13 @@
 class QPainter;
 class TdtpPage;
 class TBitmap32;
+class TdtpBitmapResource;
 
 class IdtpPageDocument : public IdtpShapeDocument {
 public:
     virtual const TdtpDocumentSettings& Settings() const = 0;
-    // The picture of pages that follow the defaults; null when there is none.
-    virtual const TBitmap32* DefaultBackgroundBitmap() = 0;
+    // The picture of pages that follow the defaults.
+    virtual TdtpBitmapResource* DefaultBackground() = 0;
 
     virtual int IndexOfPage(const TdtpPage* page) const = 0;
     virtual void LoadPageContent(int index) = 0;

@@ -2,6 +2,8 @@
 // helpers (checkerboard, grid, dots, margin frame, border and drop shadow).
 #include "engine/dtp_page.h"
 #include "engine/dtp_page_document.h"
+#include "engine/dtp_resource.h"
+#include "platform/exception.h"
 #include "platform/numtext.h"
 #include "platform/raster_stipple.h"
 #include "platform/resample.h"
@@ -111,8 +113,17 @@ void TdtpPage::Paint(TBitmap32& bitmap, const TdtpRenderInfo& info)
 
 void TdtpPage::PaintBackgroundPicture(TBitmap32& bitmap, const QRect& page, const TdtpRenderInfo& info)
 {
-    const TBitmap32* picture = EffectiveBackground();
-    if (!picture || picture->Empty() || page.isEmpty())
+    TdtpBitmapResource* resource = EffectiveBackground();
+    if (!resource || page.isEmpty())
+        return;
+    TResourceAccess access(*resource);
+    const TBitmap32* picture = nullptr;
+    try {
+        picture = resource->Bitmap();
+    } catch (const Exception&) {
+        // A picture that cannot be decoded is not drawn; the page still is.
+    }
+    if (!picture || picture->Empty())
         return;
     if (!BackgroundTiled()) {
         plat::Resample(bitmap, page, *picture, picture->BoundsRect(), info.StretchFilter, true);

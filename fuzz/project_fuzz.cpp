@@ -2,7 +2,9 @@
 // and the font cache, then the first page rendered small (its thumbnail) and the project saved again.
 // Errors are fine; crashes, leaks, hangs and huge allocations are not.
 #include "engine/document/dtp_document.h"
+#include "engine/dtp_resource.h"
 #include "engine/effects/dtp_effect.h"
+#include "engine/raster/raster_formats.h"
 #include "platform/exception.h"
 #include "platform/stream.h"
 
@@ -30,6 +32,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     static QApplication app(argc, argv);
     RegisterShapeClasses();
     RegisterEffectClasses();
+    RegisterResourceClasses();
+    RegisterRasterFormats();
     return 0;
 }
 

@@ -12,10 +12,19 @@
 
 TdtpDocument::TdtpDocument(QWidget* parent)
     : QAbstractScrollArea(parent), FArchive(std::make_unique<TqxStorage>()),
+      FDefaultBackground(std::make_unique<TdtpBitmapResource>()),
       FFontManager(std::make_unique<TdtpFontManager>()),
       FMessageService(std::make_shared<TdtpMessageBoxService>())
 {
     resize(150, 250);
+    FDefaultBackground->SetDocument(this);
+    FDefaultBackground->OnDataChange = [this](TdtpResource*) {
+        for (auto& page : FPages)
+            if (!page->IsLoaded() || page->IsDefaultPage())
+                page->InvalidateThumbnail();
+        DocumentChanged();
+        viewport()->update();
+    };
     FSettings.FontEmbedding = true;
     SetDefaults();
     {
@@ -98,7 +107,7 @@ void TdtpDocument::Clear()
     ClearUndo();
     FArchive->Clear();
     FFontManager->Clear();
-    // The default background resource is emptied here once resources are in the engine.
+    FDefaultBackground->Clear();
     FSettings.ResetForClear();
     SetModified(true);
     viewport()->update();
@@ -355,12 +364,6 @@ void TdtpDocument::PaintForeground(QPainter& canvas, const QRect& pageRect)
         OnPaintForeground(this, canvas, pageRect);
 }
 
-const TBitmap32* TdtpDocument::DefaultBackgroundBitmap()
-{
-    // The default background resource arrives with resources.
-    return nullptr;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Settings with side effects
 
@@ -368,7 +371,7 @@ void TdtpDocument::DefaultsChanged(bool thumbnails)
 {
     if (thumbnails)
         for (auto& page : FPages)
-            if (page->IsDefaultPage())
+            if (!page->IsLoaded() || page->IsDefaultPage())
                 page->InvalidateThumbnail();
     for (auto& page : FPages)
         if (page->IsDefaultPage())

@@ -11,6 +11,7 @@
 #include "engine/dtp_message_service.h"
 #include "engine/dtp_page.h"
 #include "engine/dtp_page_document.h"
+#include "engine/dtp_resource.h"
 #include "engine/storage/qx_storage.h"
 #include "engine/text/dtp_font_manager.h"
 
@@ -248,7 +249,7 @@ public:
     void EndShapeEdit(bool accept) override;
 
     // ---- IdtpPageDocument ----
-    const TBitmap32* DefaultBackgroundBitmap() override;
+    TdtpBitmapResource* DefaultBackground() override { return FDefaultBackground.get(); }
     void PageChanged(TdtpPage* page) override;
     void PrintProgress(double pageFraction) override;
     bool HasPaintBackground() const override { return bool(OnPaintBackground); }
@@ -286,6 +287,7 @@ private:
 
     TdtpDocumentSettings FSettings;
     std::unique_ptr<TqxStorage> FArchive;
+    std::unique_ptr<TdtpBitmapResource> FDefaultBackground;
     std::vector<std::unique_ptr<TdtpPage>> FPages;
     TdtpUndoList FUndo;
     std::unique_ptr<TdtpFontManager> FFontManager;

@@ -2,6 +2,7 @@
 // the font cache and lazy page loading.
 #include "engine/document/dtp_document.h"
 #include "engine/document/dtp_document_scopes.h"
+#include "engine/dtp_buffer_node.h"
 #include "engine/raster/bmp_format.h"
 #include "engine/storage/quick_mem_stream.h"
 #include "platform/exception.h"
@@ -177,7 +178,19 @@ void TdtpDocument::ReadDocumentNode(TXmlNode node)
     if (!node)
         return;
     ReadDocumentSettings(FSettings, node);
-    // DefaultBgrImage is read into the default background resource once resources are in the engine.
+    try {
+        TXmlNode picture = node.NodeByName("DefaultBgrImage");
+        TBitmap32 bitmap;
+        if (!picture)
+            FDefaultBackground->Clear();
+        else if (!picture.NodeByName("SourceSize"))
+            FDefaultBackground->LoadFromXmlNode(picture);
+        else if (ReadBitmapNode(node, QStringLiteral("DefaultBgrImage"), bitmap, 4))
+            FDefaultBackground->SetBitmap(&bitmap);
+    } catch (const Exception& e) {
+        // The project opens without its default background.
+        LoadError(nullptr, e.Message());
+    }
     if (OnLoadAdditionalInfo)
         OnLoadAdditionalInfo(this, node);
     viewport()->update();
@@ -232,9 +245,11 @@ void TdtpDocument::SaveToStream(plat::Stream& stream)
 
 void TdtpDocument::WriteDocumentNode(TXmlNode node)
 {
-    WriteDocumentSettings(FSettings, node);
-    // DefaultBgrImage (before DefaultBgrTiled) is written by the default background resource once
-    // resources are in the engine.
+    WriteDocumentSettings(FSettings, node, [this](TXmlNode parent) {
+        TResourceAccess access(*FDefaultBackground);
+        if (!FDefaultBackground->IsEmpty())
+            FDefaultBackground->SaveToXmlNode(parent.NodeNew("DefaultBgrImage"));
+    });
     if (OnSaveAdditionalInfo)
         OnSaveAdditionalInfo(this, node);
 }
@@ -271,7 +286,7 @@ void TdtpDocument::SaveArchive()
         ReportProgress(ptSave, i, count, (i - 1 + 0.7) / count);
         if (FSettings.StoreThumbnails)
             SaveThumbnail(page, i);
-        // The resource cache is trimmed here once resources are in the engine.
+        TrimResources();
     }
     ReportProgress(ptSave, count, count, 1);
     SetModified(false);

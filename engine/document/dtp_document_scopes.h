@@ -2,6 +2,7 @@
 // Begin/end pairs of the document as scopes, so that every path out (an exception included) puts
 // the counters, flags and cursor back.
 #include "engine/document/dtp_document.h"
+#include "engine/dtp_resource_cache.h"
 
 #include <exception>
 
@@ -59,13 +60,15 @@ private:
 };
 
 // Holds the engine's resource lock, so that the cache thread unloads nothing while pages are read
-// or written. The lock itself comes with resources; this is where it is taken.
+// or written.
 class TResourceLockScope {
 public:
-    TResourceLockScope() {}
-    ~TResourceLockScope() {}
+    TResourceLockScope() : FGuard(ResourceLock()) {}
     TResourceLockScope(const TResourceLockScope&) = delete;
     TResourceLockScope& operator=(const TResourceLockScope&) = delete;
+
+private:
+    TResourceLockGuard FGuard;
 };
 
 // A long operation: the busy count raised (the hourglass shown) and lowered however it ends.

@@ -3,7 +3,9 @@
 // shape classes registered, and helpers to build and inspect projects.
 #include "engine/document/dtp_document.h"
 #include "engine/dtp_page.h"
+#include "engine/dtp_resource.h"
 #include "engine/effects/dtp_effect.h"
+#include "engine/raster/raster_formats.h"
 #include "engine/storage/qx_storage.h"
 #include "platform/stream.h"
 #include "tests/engine/shape/shape_test_support.h"
@@ -25,6 +27,8 @@ inline void RegisterClasses()
 {
     shapetest::RegisterTestClasses();
     RegisterEffectClasses();
+    RegisterResourceClasses();
+    RegisterRasterFormats();
 }
 
 // A test rectangle at (left, top), 20 x 10 mm, in the colour given.

@@ -1,6 +1,9 @@
 // Pages: paper table, snapping, default mode, painting helpers, printing in bands, thumbnails.
 #include "document_test_support.h"
+#include "engine/dtp_buffer_node.h"
+#include "engine/dtp_resource.h"
 #include "engine/dtp_util.h"
+#include "engine/storage/dtp_xml.h"
 #include "platform/exception.h"
 #include "tests/support/test_support.h"
 
@@ -250,4 +253,117 @@ TEST_F(DocumentTest, PageRenderedWithGridMarginsAndShapes)
     // Margin frame at 10 mm, grid line at 10 mm: x = 40 holds a stipple or grid pixel, not the page colour.
     EXPECT_NE(bitmap.Pixel(40, 200) & 0xFFFFFF, 0xFFF8F0u);
     EXPECT_EQ(bitmap.Pixel(100, 90), 0xFF2060C0u);
+}
+
+namespace {
+
+// 64 x 64 in four quadrants: red, green / blue, yellow.
+TBitmap32 QuadrantPicture()
+{
+    TBitmap32 picture(64, 64);
+    picture.FillRect(QRect(0, 0, 32, 32), 0xFFFF0000u);
+    picture.FillRect(QRect(32, 0, 32, 32), 0xFF00FF00u);
+    picture.FillRect(QRect(0, 32, 32, 32), 0xFF0000FFu);
+    picture.FillRect(QRect(32, 32, 32, 32), 0xFFFFFF00u);
+    return picture;
+}
+
+} // namespace
+
+TEST_F(DocumentTest, BackgroundPictureStretchedAndTiled)
+{
+    Doc->SetDefaultPageSize(120, 80);
+    Doc->SetHelperMethod(hmGrid);
+    Doc->SetDefaultGridSize(10);
+    const TBitmap32 picture = QuadrantPicture();
+    Doc->DefaultBackground()->SetBitmap(&picture);
+    Page().AddShape(MakeRect(50, 30, 0xC0FFFFFFu));
+
+    TBitmap32 stretched = RenderPage(Page(), 4);
+    ASSERT_TRUE(
+        stretched.ConstImageView().copy().save(testsupport::OutputDir() + "/document_page_stretched.png"));
+    EXPECT_EQ(stretched.Pixel(100, 70), 0xFFFF0000u);
+    EXPECT_EQ(stretched.Pixel(380, 250), 0xFFFFFF00u);
+
+    // One tile is the picture at 150 dpi: 64 / 5.9055 mm, 43.3 pixels at 4 per mm.
+    Doc->SetDefaultBackgroundTiled(true);
+    TBitmap32 tiled = RenderPage(Page(), 4);
+    ASSERT_TRUE(tiled.ConstImageView().copy().save(testsupport::OutputDir() + "/document_page_tiled.png"));
+    EXPECT_EQ(tiled.Pixel(12, 12), 0xFFFF0000u);
+    EXPECT_EQ(tiled.Pixel(12 + 22, 12), 0xFF00FF00u);
+    EXPECT_EQ(tiled.Pixel(12 + 44, 12), 0xFFFF0000u);
+    EXPECT_EQ(tiled.Pixel(12, 12 + 44 + 22), 0xFF0000FFu);
+}
+
+TEST_F(DocumentTest, TilesBelowAPixelShowTheAverageColour)
+{
+    Doc->SetDefaultPageSize(2000, 2000);
+    const TBitmap32 picture = QuadrantPicture();
+    Doc->DefaultBackground()->SetBitmap(&picture);
+    Doc->SetDefaultBackgroundTiled(true);
+    Doc->SetShowMargins(false);
+    // 0.05 pixels per mm: a tile of 0.54 pixels.
+    TBitmap32 bitmap = RenderPage(Page(), 0.05);
+    // The mean of red, green, blue and yellow.
+    EXPECT_EQ(bitmap.Pixel(50, 50), 0xFF808040u);
+}
+
+TEST_F(DocumentTest, PagePicturesSurviveSaveAndLoad)
+{
+    const TBitmap32 picture = QuadrantPicture();
+    Doc->DefaultBackground()->SetBitmap(&picture);
+    Doc->AddPage();
+    Page(1).SetBackgroundTiled(true);
+    TBitmap32 own(16, 8);
+    own.Clear(0xFF123456u);
+    Page(1).Background().SetBitmap(&own);
+    const QByteArray project = Save();
+    TXmlDocument index;
+    index.LoadFromBytes(StreamBytes(project, "Index.xml"));
+    QStringList names;
+    for (const TXmlNode& n : index.Root().Elements())
+        names << n.Name();
+    EXPECT_EQ(names.indexOf("DefaultBgrImage") + 1, names.indexOf("FontEmbedding"))
+        << names.join(",").toStdString();
+
+    auto loaded = std::make_unique<TdtpDocument>();
+    std::vector<QString> errors;
+    loaded->OnLoadError = [&](TdtpDocument*, TdtpShape*, const QString& e) { errors.push_back(e); };
+    {
+        plat::MemoryStream stream(project);
+        loaded->LoadFromStream(stream);
+    }
+    for (const QString& e : errors)
+        ADD_FAILURE() << e.toStdString();
+    {
+        TResourceAccess access(*loaded->DefaultBackground());
+        ASSERT_NE(loaded->DefaultBackground()->Bitmap(), nullptr);
+        EXPECT_EQ(loaded->DefaultBackground()->Bitmap()->Pixel(40, 40), 0xFFFFFF00u);
+    }
+    TdtpPage& second = *loaded->GetPages(1);
+    EXPECT_FALSE(second.IsDefaultPage());
+    EXPECT_TRUE(second.BackgroundTiled());
+    TResourceAccess access(second.Background());
+    ASSERT_NE(second.Background().Bitmap(), nullptr);
+    EXPECT_EQ(second.Background().Bitmap()->Width(), 16);
+    EXPECT_EQ(second.Background().Bitmap()->Pixel(3, 3), 0xFF123456u);
+}
+
+TEST_F(DocumentTest, OlderCompressedBackgroundsAreRead)
+{
+    const TBitmap32 picture = QuadrantPicture();
+    TXmlDocument index;
+    WriteBitmapNode(index.CreateRoot("Document"), QStringLiteral("DefaultBgrImage"), picture, 4);
+    TXmlDocument page;
+    TXmlNode root = page.CreateRoot("Page");
+    root.WriteBool("IsDefaultPage", false, true);
+    root.WriteSingle("PageWidth", 100, 0);
+    root.WriteSingle("PageHeight", 100, 0);
+    WriteBitmapNode(root, QStringLiteral("BackgroundImage"), picture, 4);
+    auto doc = Load(MakeProject({{"Index.xml", index.SaveToBytes()}, {"Page0001.xml", page.SaveToBytes()}}));
+    for (TdtpBitmapResource* r : {doc->DefaultBackground(), &doc->GetPages(0)->Background()}) {
+        TResourceAccess access(*r);
+        ASSERT_NE(r->Bitmap(), nullptr);
+        EXPECT_EQ(r->Bitmap()->Pixel(60, 2), 0xFF00FF00u);
+    }
 }
