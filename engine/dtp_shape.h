@@ -396,6 +396,12 @@ public:
 protected:
     // Stores an angle brought into 0 <= angle < 360 with its cosine and sine.
     void StoreAngle(double angle);
+    // Moves the box without undo record or notice (pages laid out on the document's canvas).
+    void StoreDocPosition(float left, float top)
+    {
+        FDocLeft = left;
+        FDocTop = top;
+    }
     // Deletes the temporary archive streams the shape uses that no other shape of the document uses.
     void DeleteUnsharedTempStreams(TdtpShape& child);
     std::vector<std::unique_ptr<TdtpShape>>& ShapeList() { return FShapes; }
