@@ -3,6 +3,12 @@
 
 #include "engine/dtp_class_registry.h"
 #include "engine/dtp_effect_shape.h"
+#include "engine/effects/dtp_alpha_to_color_effect.h"
+#include "engine/effects/dtp_bright_contr_effect.h"
+#include "engine/effects/dtp_emboss_effect.h"
+#include "engine/effects/dtp_gradient_effect.h"
+#include "engine/effects/dtp_hsl_adjust_effect.h"
+#include "engine/effects/dtp_sepia_effect.h"
 
 // ---------------------------------------------------------------------------------------------
 // Registry
@@ -43,6 +49,15 @@ std::vector<TdtpEffectClass> RegisteredEffectClasses()
 void RegisterEffectClasses()
 {
     RegisterEffectClass<TdtpEffect>();
+    // Fills.
+    RegisterEffectClass<TdtpGradientEffect>();
+    RegisterEffectClass<TdtpAlphaToColorEffect>();
+
+    // Colour corrections and relief.
+    RegisterEffectClass<TdtpBrightContrEffect>();
+    RegisterEffectClass<TdtpHSLAdjustEffect>();
+    RegisterEffectClass<TdtpSepiaEffect>();
+    RegisterEffectClass<TdtpEmbossEffect>();
 }
 
 // ---------------------------------------------------------------------------------------------
