@@ -18,8 +18,19 @@ protected:
 
     template <class T> static void ProcessVisible(T& effect, TColor32* pixels, std::int64_t count)
     {
-        for (std::int64_t i = 0; i < count; ++i)
-            if (pixels[i] >> 24)
-                effect.T::ProcessPixel(pixels[i]);
+        // Designs are mostly runs of one colour: a repeated pixel takes the last result. A visible
+        // pixel is never 0, so the first one always runs.
+        TColor32 lastIn = 0, lastOut = 0;
+        for (std::int64_t i = 0; i < count; ++i) {
+            const TColor32 p = pixels[i];
+            if ((p >> 24) == 0)
+                continue;
+            if (p != lastIn) {
+                lastIn = p;
+                lastOut = p;
+                effect.T::ProcessPixel(lastOut);
+            }
+            pixels[i] = lastOut;
+        }
     }
 };
