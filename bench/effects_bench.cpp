@@ -1,12 +1,14 @@
 // The fill, colour and relief effects on a 1500 x 1500 render cache of a design: flat blue figures
 // with antialiased edges, translucent colour overlaps and transparent background. Each iteration
 // copies the picture and runs the effect over the copy; BM_CopyOnly is that copy alone.
+#include "engine/dtp_effect_shape.h"
 #include "engine/effects/dtp_alpha_to_color_effect.h"
 #include "engine/effects/dtp_bright_contr_effect.h"
 #include "engine/effects/dtp_emboss_effect.h"
 #include "engine/effects/dtp_gradient_effect.h"
 #include "engine/effects/dtp_hsl_adjust_effect.h"
 #include "engine/effects/dtp_sepia_effect.h"
+#include "engine/effects/dtp_texture_effect.h"
 #include "platform/raster_fill.h"
 
 #include <benchmark/benchmark.h>
@@ -91,6 +93,34 @@ void BM_GradientReplace(benchmark::State& state)
     RunEffect(state, effect);
 }
 BENCHMARK(BM_GradientReplace)->Arg(rpRed)->Arg(rpAlpha)->Arg(rpAny)->Unit(benchmark::kMillisecond);
+
+// Arg: tiled. A 200 x 200 picture tiled at 2 pixels per mm, or stretched over a 127 mm box; the
+// tile is resampled on every run.
+void BM_Texture(benchmark::State& state)
+{
+    TdtpEffectShape shape;
+    shape.SetDocBounds(0, 0, 127, 127);
+    auto owned = std::make_unique<TdtpTextureEffect>();
+    TdtpTextureEffect& effect = *owned;
+    shape.AddEffect(std::move(owned));
+    TBitmap32 picture(200, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            picture.SetPixel(x, y, 0xFF000000u | TColor32(x) << 16 | TColor32(y) << 8 | TColor32(x ^ y));
+    effect.Texture().SetBitmap(&picture);
+    effect.SetRenderDpm(2);
+    effect.SetTiled(state.range(0) != 0);
+    TdtpRenderInfo info;
+    info.Dpm = kSize / 127.0;
+    TBitmap32 bitmap;
+    for (auto _ : state) {
+        bitmap = Design();
+        effect.Apply(bitmap, info);
+        benchmark::DoNotOptimize(bitmap.Bits());
+    }
+    state.SetItemsProcessed(state.iterations() * Design().PixelCount());
+}
+BENCHMARK(BM_Texture)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_AlphaToColor(benchmark::State& state)
 {

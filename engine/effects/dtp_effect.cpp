@@ -9,6 +9,7 @@
 #include "engine/effects/dtp_gradient_effect.h"
 #include "engine/effects/dtp_hsl_adjust_effect.h"
 #include "engine/effects/dtp_sepia_effect.h"
+#include "engine/effects/dtp_texture_effect.h"
 
 // ---------------------------------------------------------------------------------------------
 // Registry
@@ -52,6 +53,7 @@ void RegisterEffectClasses()
     // Fills.
     RegisterEffectClass<TdtpGradientEffect>();
     RegisterEffectClass<TdtpAlphaToColorEffect>();
+    RegisterEffectClass<TdtpTextureEffect>();
 
     // Colour corrections and relief.
     RegisterEffectClass<TdtpBrightContrEffect>();

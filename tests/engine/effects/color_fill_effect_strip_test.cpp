@@ -5,6 +5,7 @@
 #include "engine/effects/dtp_gradient_effect.h"
 #include "engine/effects/dtp_hsl_adjust_effect.h"
 #include "engine/effects/dtp_sepia_effect.h"
+#include "engine/effects/dtp_texture_effect.h"
 #include "engine/shapes/dtp_star_shape.h"
 #include "tests/engine/effects/effect_test_support.h"
 #include "tests/support/test_support.h"
@@ -46,6 +47,16 @@ TEST(ColorFillEffectStrip, StarWithEachEffect)
             g->SetFillMethod(gfCol1Col2Col1);
             g->SetDirection(gdVertical);
         },
+        [](TdtpEffectShape& s) {
+            // Diagonal stripes 8 pixels wide, tiled at 2 pixels per mm.
+            TBitmap32 picture(32, 32);
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    picture.SetPixel(x, y, ((x + y) / 8) % 2 ? 0xFFFFC000u : 0xFF8000A0u);
+            auto* t = AddEffect<TdtpTextureEffect>(s);
+            t->Texture().SetBitmap(&picture);
+            t->SetRenderDpm(2);
+        },
         [](TdtpEffectShape& s) { AddEffect<TdtpAlphaToColorEffect>(s); },
         [](TdtpEffectShape& s) {
             AddRainbow(s);
@@ -80,16 +91,21 @@ TEST(ColorFillEffectStrip, StarWithEachEffect)
     }
     ASSERT_TRUE(strip.ConstImageView().save(testsupport::OutputDir() + "/color_fill_effects.png"));
 
-    // The middle of each star: blue, a gradient's centre, the rainbow, black alpha, then corrections.
+    // The middle of each star: blue, gradients, a texture stripe, black alpha, then corrections.
     auto centre = [&](int tile) {
         return strip.Pixel(int((kPitch * tile + 2 + kSize / 2) * kDpm), int((2 + kSize / 2) * kDpm));
     };
     EXPECT_EQ(centre(0), 0xFF0000FFu);
-    EXPECT_EQ(centre(4), 0xFF000000u);
-    const TColor32 sepia = centre(7);
+    EXPECT_EQ(centre(5), 0xFF000000u);
+    const TColor32 sepia = centre(8);
     EXPECT_GE((sepia >> 16) & 0xFF, (sepia >> 8) & 0xFF);
     EXPECT_GE((sepia >> 8) & 0xFF, sepia & 0xFF);
-    EXPECT_NE(centre(2), centre(6));
+    EXPECT_NE(centre(2), centre(7));
+    const TColor32 texture = centre(4);
+    // Between the stripe colours: red above 0x80, no blue left from the shape's fill.
+    EXPECT_EQ(texture >> 24, 0xFFu);
+    EXPECT_GE((texture >> 16) & 0xFF, 0x80u);
+    EXPECT_LE(texture & 0xFF, 0xA0u);
 }
 
 } // namespace

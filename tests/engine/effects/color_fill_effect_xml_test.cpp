@@ -6,6 +6,7 @@
 #include "engine/effects/dtp_gradient_effect.h"
 #include "engine/effects/dtp_hsl_adjust_effect.h"
 #include "engine/effects/dtp_sepia_effect.h"
+#include "engine/effects/dtp_texture_effect.h"
 #include "tests/engine/effects/effect_test_support.h"
 
 #include <QMap>
@@ -222,6 +223,7 @@ TEST_F(ColorFillEffectXml, DisplayNamesAndRegistrationOrder)
     } cases[] = {
         {[] { return std::make_unique<TdtpGradientEffect>(); }, "Gradient"},
         {[] { return std::make_unique<TdtpAlphaToColorEffect>(); }, "AlphaToColor"},
+        {[] { return std::make_unique<TdtpTextureEffect>(); }, "Texture"},
         {[] { return std::make_unique<TdtpBrightContrEffect>(); }, "Brightness/Contrast"},
         {[] { return std::make_unique<TdtpHSLAdjustEffect>(); }, "HSL Adjustment"},
         {[] { return std::make_unique<TdtpSepiaEffect>(); }, "Sepia"},
