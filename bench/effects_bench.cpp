@@ -45,13 +45,13 @@ const TBitmap32& Design()
     return picture;
 }
 
-void RunEffect(benchmark::State& state, TdtpEffect& effect)
+void RunEffect(benchmark::State& state, TdtpEffect& effect, const TdtpRenderInfo& info = {})
 {
     effect.Prepare();
     TBitmap32 bitmap;
     for (auto _ : state) {
         bitmap = Design();
-        effect.Apply(bitmap, {});
+        effect.Apply(bitmap, info);
         benchmark::DoNotOptimize(bitmap.Bits());
     }
     state.SetItemsProcessed(state.iterations() * Design().PixelCount());
@@ -112,13 +112,7 @@ void BM_Texture(benchmark::State& state)
     effect.SetTiled(state.range(0) != 0);
     TdtpRenderInfo info;
     info.Dpm = kSize / 127.0;
-    TBitmap32 bitmap;
-    for (auto _ : state) {
-        bitmap = Design();
-        effect.Apply(bitmap, info);
-        benchmark::DoNotOptimize(bitmap.Bits());
-    }
-    state.SetItemsProcessed(state.iterations() * Design().PixelCount());
+    RunEffect(state, effect, info);
 }
 BENCHMARK(BM_Texture)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
