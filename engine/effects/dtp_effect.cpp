@@ -3,6 +3,13 @@
 
 #include "engine/dtp_class_registry.h"
 #include "engine/dtp_effect_shape.h"
+#include "engine/effects/dtp_alpha_to_color_effect.h"
+#include "engine/effects/dtp_bright_contr_effect.h"
+#include "engine/effects/dtp_emboss_effect.h"
+#include "engine/effects/dtp_gradient_effect.h"
+#include "engine/effects/dtp_hsl_adjust_effect.h"
+#include "engine/effects/dtp_sepia_effect.h"
+#include "engine/effects/dtp_texture_effect.h"
 
 // ---------------------------------------------------------------------------------------------
 // Registry
@@ -43,6 +50,16 @@ std::vector<TdtpEffectClass> RegisteredEffectClasses()
 void RegisterEffectClasses()
 {
     RegisterEffectClass<TdtpEffect>();
+    // Fills.
+    RegisterEffectClass<TdtpGradientEffect>();
+    RegisterEffectClass<TdtpAlphaToColorEffect>();
+    RegisterEffectClass<TdtpTextureEffect>();
+
+    // Colour corrections and relief.
+    RegisterEffectClass<TdtpBrightContrEffect>();
+    RegisterEffectClass<TdtpHSLAdjustEffect>();
+    RegisterEffectClass<TdtpSepiaEffect>();
+    RegisterEffectClass<TdtpEmbossEffect>();
 }
 
 // ---------------------------------------------------------------------------------------------
