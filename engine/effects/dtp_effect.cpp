@@ -3,6 +3,10 @@
 
 #include "engine/dtp_class_registry.h"
 #include "engine/dtp_effect_shape.h"
+#include "engine/effects/dtp_blur_effect.h"
+#include "engine/effects/dtp_frame_effect.h"
+#include "engine/effects/dtp_mask_effect.h"
+#include "engine/effects/dtp_shadow_effect.h"
 
 // ---------------------------------------------------------------------------------------------
 // Registry
@@ -43,6 +47,12 @@ std::vector<TdtpEffectClass> RegisteredEffectClasses()
 void RegisterEffectClasses()
 {
     RegisterEffectClass<TdtpEffect>();
+    // Shadow, frame, blur and mask effects, and the masks the mask effect reads.
+    RegisterEffectClass<TdtpShadowEffect>();
+    RegisterEffectClass<TdtpFrameEffect>();
+    RegisterEffectClass<TdtpBlurEffect>();
+    RegisterEffectClass<TdtpMaskEffect>();
+    RegisterMaskClasses();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -116,6 +126,8 @@ void TdtpEffect::SetEnabled(bool value)
 {
     if (value == FEnabled)
         return;
+    // An effect whose reach depends on it being on repaints the area it covered.
+    InvalidateShape();
     FEnabled = value;
     UpdateShape();
 }
