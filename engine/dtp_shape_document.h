@@ -66,6 +66,9 @@ public:
     virtual double StepAngle() const = 0;
     virtual bool ShowHint() const = 0;
 
+    // Fill and edge colour of the stipple look's handles.
+    virtual TColor HandleColor() const = 0;
+    virtual TColor HandleEdgeColor() const = 0;
     // A handle painter for the shape; may be null.
     virtual std::unique_ptr<IdtpHandlePainter> CreateHandlePainter(TdtpShape* shape) = 0;
     // Leaves in-shape editing.

@@ -445,10 +445,10 @@ void TdtpShape::UpdateHandlePainter()
 {
     if (!FHandlePainter && FDocument)
         FHandlePainter = FDocument->CreateHandlePainter(this);
-    if (FHandlePainter) {
-        FHandlePainter->SetShape(this);
-        FHandlePainter->UpdateHandles();
-    }
+    if (!FHandlePainter)
+        FHandlePainter = std::make_unique<TdtpHandlePainter>();
+    FHandlePainter->SetShape(this);
+    FHandlePainter->UpdateHandles();
 }
 
 void TdtpShape::PaintHandles(QPainter& canvas)

@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,8 +32,11 @@ public:
                   {3, 0, hkTop, true, true}};
     }
     int HandleCount() const override { return int(FHandles.size()); }
+    void SetHandleCount(int count) override { FHandles.resize(std::size_t(count)); }
     TdtpHandle& Handle(int index) override { return FHandles[std::size_t(index)]; }
     int LineCount() const override { return int(FLines.size()); }
+    void SetLineCount(int count) override { FLines.resize(std::size_t(count)); }
+    TdtpDragLine& Line(int index) override { return FLines[std::size_t(index)]; }
     const TdtpDragLine& Line(int index) const override { return FLines[std::size_t(index)]; }
     QRect HandleRect(int index) const override
     {
@@ -100,8 +104,12 @@ public:
     std::span<const QPoint> HitOffsets() const override { return FOffsets; }
     double StepAngle() const override { return Step; }
     bool ShowHint() const override { return false; }
-    std::unique_ptr<IdtpHandlePainter> CreateHandlePainter(TdtpShape*) override
+    TColor HandleColor() const override { return HandleFill; }
+    TColor HandleEdgeColor() const override { return HandleEdge; }
+    std::unique_ptr<IdtpHandlePainter> CreateHandlePainter(TdtpShape* shape) override
     {
+        if (MakePainter)
+            return MakePainter(shape);
         return std::make_unique<TStubPainter>();
     }
     void EndShapeEdit(bool) override {}
@@ -139,6 +147,10 @@ public:
     std::vector<QString> Errors;
     double Scale = 1;
     double Step = 0;
+    TColor HandleFill = plat::clWhite;
+    TColor HandleEdge = plat::clBlack;
+    // Makes the painters when set; the stub painter otherwise.
+    std::function<std::unique_ptr<IdtpHandlePainter>(TdtpShape*)> MakePainter;
 
 private:
     std::vector<QPoint> FOffsets;
