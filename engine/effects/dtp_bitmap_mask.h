@@ -1,0 +1,15 @@
+#pragma once
+// Coverage from a grey picture placed in the mask's rectangle: black covers nothing, white fully.
+#include "engine/effects/dtp_mask.h"
+#include "platform/bitmap32.h"
+
+// Edges of the target rectangle are held to +-2^30 pixels: far beyond any bitmap, and so far that the
+// visible part keeps its place in the picture to a small fraction of a picture pixel.
+constexpr std::int64_t kMaxMaskRectCoord = std::int64_t(1) << 30;
+
+// The picture turned by place's Rotation and stretched (linear filter) into the rectangle the box
+// and place's Left, Top, Width and Height (right and bottom edges here) give, over white when
+// outsideIsTransparent else black; each coverage byte := (red + green + blue) div 3 of that. The
+// picture's alpha is not used. The coverage map keeps its size.
+void PictureCoverage(TByteMap& coverage, const TBitmap32& picture, const TdtpPositionMask& place,
+                     bool outsideIsTransparent, const TMaskBox& box);
