@@ -33,3 +33,14 @@ function(frescola_test name folder)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# frescola_runtime_folder(<folder>)
+# Lets programs in <folder> find the libraries the engine binds by name at run time: a link to the
+# system's libtiff (never linked at build time) and one to the JPEG 2000 plug-in.
+function(frescola_runtime_folder folder)
+  file(MAKE_DIRECTORY ${folder})
+  if(FRESCOLA_LIBTIFF)
+    file(CREATE_LINK ${FRESCOLA_LIBTIFF} ${folder}/libtiff.so.6 SYMBOLIC)
+  endif()
+  file(CREATE_LINK ${PROJECT_BINARY_DIR}/plugins/jp2/JasPerLib.so ${folder}/JasPerLib.so SYMBOLIC)
+endfunction()

@@ -10,6 +10,7 @@
 #include "engine/dtp_command.h"
 #include "engine/dtp_handle_painter.h"
 #include "engine/dtp_render_info.h"
+#include "engine/dtp_storage_mode.h"
 #include "engine/storage/dtp_xml.h"
 #include "platform/bitmap32.h"
 #include "platform/color.h"
@@ -50,9 +51,6 @@ enum : std::uint16_t {
     akBottomLock = 1 << 8,
 };
 constexpr std::uint16_t kDefaultAnchors = akDefault | akLeftLock | akTopLock; // 97
-
-// Storage modes of a shape's image resource.
-enum TdtpStorageMode : std::uint8_t { smNone = 0, smExternal = 1, smArchive = 2, smEmbedded = 3 };
 
 // Undo command kinds a shape records.
 enum : std::uint8_t { ukProperty = 0, ukChildInserted = 1, ukChildDeleted = 2 };
@@ -398,6 +396,12 @@ public:
 protected:
     // Stores an angle brought into 0 <= angle < 360 with its cosine and sine.
     void StoreAngle(double angle);
+    // Moves the box without undo record or notice (pages laid out on the document's canvas).
+    void StoreDocPosition(float left, float top)
+    {
+        FDocLeft = left;
+        FDocTop = top;
+    }
     // Deletes the temporary archive streams the shape uses that no other shape of the document uses.
     void DeleteUnsharedTempStreams(TdtpShape& child);
     std::vector<std::unique_ptr<TdtpShape>>& ShapeList() { return FShapes; }

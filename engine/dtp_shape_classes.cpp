@@ -1,6 +1,7 @@
 // The shape classes of the engine, registered in the order documents and tools know them.
 #include "engine/dtp_effect_shape.h"
 #include "engine/dtp_group_shape.h"
+#include "engine/dtp_page.h"
 #include "engine/dtp_shape.h"
 #include "engine/shapes/dtp_ellipse_shape.h"
 #include "engine/shapes/dtp_pentagon_shape.h"
@@ -16,6 +17,7 @@
 void RegisterShapeClasses()
 {
     AddShapeClass<TdtpShape>();
+    AddShapeClass<TdtpPage>();
     AddShapeClass<TdtpPolygonShape>();
     AddShapeClass<TdtpEllipseShape>();
     AddShapeClass<TdtpRectangleShape>();

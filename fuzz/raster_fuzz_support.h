@@ -11,17 +11,18 @@
 
 namespace rasterfuzz {
 
-inline int DecodeThroughFiler(const char* format, const std::uint8_t* data, std::size_t size)
+inline void RegisterFormatsOnce()
 {
     static const bool registered = [] {
         RegisterRasterFormats();
         return true;
     }();
     (void)registered;
-    plat::MemoryStream stream(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
-    TdtpImageFiler filer;
-    filer.SetFormat(QString::fromLatin1(format));
-    filer.SetStream(&stream);
+}
+
+// Loads through a configured filer: a raster error or a clean load with readable pixels.
+inline int LoadChecked(TdtpImageFiler& filer)
+{
     TBitmap32 bitmap;
     try {
         filer.LoadBitmap(&bitmap);
@@ -35,6 +36,16 @@ inline int DecodeThroughFiler(const char* format, const std::uint8_t* data, std:
         (void)sink;
     }
     return 0;
+}
+
+inline int DecodeThroughFiler(const char* format, const std::uint8_t* data, std::size_t size)
+{
+    RegisterFormatsOnce();
+    plat::MemoryStream stream(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    TdtpImageFiler filer;
+    filer.SetFormat(QString::fromLatin1(format));
+    filer.SetStream(&stream);
+    return LoadChecked(filer);
 }
 
 } // namespace rasterfuzz

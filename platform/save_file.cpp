@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,13 +46,26 @@ void SyncFolder(const QString& folder)
     }
 }
 
-} // namespace
-
-void SaveFileAtomically(const QString& path, const std::function<void(Stream&)>& writer)
+// Moves the finished temporary file to the target without replacing anything there: false when the
+// name is taken. File systems without the no-replace rename get a hard link, which fails the same way.
+bool RenameNoReplace(const QByteArray& from, const QByteArray& to)
 {
-    if (path.isEmpty())
-        throw Exception(QStringLiteral("Cannot save: no file name given"));
-    const QString target = ResolveTarget(path);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (::link(from.constData(), to.constData()) != 0)
+        return false;
+    ::unlink(from.constData());
+    return true;
+}
+
+// Writes a temporary file beside target and moves it there; replace false keeps anything already
+// at the target (the result is then false).
+bool WriteThroughTempFile(const QString& target, bool replace, const std::function<void(Stream&)>& writer)
+{
     const QFileInfo info(target);
     if (info.isDir())
         SaveFailed(target, QStringLiteral("it is a folder"));
@@ -68,7 +82,7 @@ void SaveFileAtomically(const QString& path, const std::function<void(Stream&)>&
         }
     }();
     struct stat st;
-    if (::stat(targetName.constData(), &st) == 0)
+    if (replace && ::stat(targetName.constData(), &st) == 0)
         ::chmod(QFile::encodeName(temp.Path()).constData(), st.st_mode & 07777);
 
     FileStream& stream = temp.Stream();
@@ -76,10 +90,40 @@ void SaveFileAtomically(const QString& path, const std::function<void(Stream&)>&
     writer(stream);
     stream.Flush();
     temp.CloseStream();
-    if (::rename(QFile::encodeName(temp.Path()).constData(), targetName.constData()) != 0)
-        SaveFailed(target, ErrorText(errno));
+    const QByteArray tempName = QFile::encodeName(temp.Path());
+    if (replace) {
+        if (::rename(tempName.constData(), targetName.constData()) != 0)
+            SaveFailed(target, ErrorText(errno));
+    } else if (!RenameNoReplace(tempName, targetName)) {
+        const int error = errno;
+        if (error == EEXIST)
+            return false; // the temporary file goes with `temp`
+        SaveFailed(target, ErrorText(error));
+    }
     temp.Release();
     SyncFolder(folder);
+    return true;
+}
+
+} // namespace
+
+void SaveFileAtomically(const QString& path, const std::function<void(Stream&)>& writer)
+{
+    if (path.isEmpty())
+        throw Exception(QStringLiteral("Cannot save: no file name given"));
+    WriteThroughTempFile(ResolveTarget(path), true, writer);
+}
+
+bool CreateFileAtomically(const QString& path, const std::function<void(Stream&)>& writer)
+{
+    if (path.isEmpty())
+        throw Exception(QStringLiteral("Cannot save: no file name given"));
+    const QFileInfo info(path);
+    // lstat: a dangling link is a taken name too.
+    struct stat st;
+    if (::lstat(QFile::encodeName(info.absoluteFilePath()).constData(), &st) == 0)
+        return false;
+    return WriteThroughTempFile(info.absoluteFilePath(), false, writer);
 }
 
 void WriteFileAtomically(const QString& path, const QByteArray& data)

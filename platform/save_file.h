@@ -17,4 +17,9 @@ namespace plat {
 void SaveFileAtomically(const QString& path, const std::function<void(Stream&)>& writer);
 void WriteFileAtomically(const QString& path, const QByteArray& data);
 
+// The same for a file that must not exist yet: the finished content appears under the name in one step
+// and an existing file (or a link, a folder, anything of that name) is never replaced. Returns false,
+// writing nothing, when the name is taken; raises like SaveFileAtomically for other failures.
+bool CreateFileAtomically(const QString& path, const std::function<void(Stream&)>& writer);
+
 } // namespace plat

@@ -306,11 +306,12 @@ void TdtpBmpFormat::LoadFromStream(plat::Stream& stream, TBitmap32& bitmap, int 
     bitmap.AdoptPixels(std::move(decoded));
 }
 
-void TdtpBmpFormat::SaveToStream(plat::Stream& stream, const TBitmap32& bitmap)
+namespace {
+
+// File and info headers of an uncompressed bottom-up bitmap.
+void WriteBmpHeaders(plat::BinaryWriter& w, const TBitmap32& bitmap, int bitCount, std::int64_t imageSize)
 {
-    const std::int64_t imageSize = bitmap.PixelCount() * 4;
     const std::uint32_t dataOffset = 14 + 40;
-    plat::BinaryWriter w(stream);
     w.WriteUInt8('B');
     w.WriteUInt8('M');
     w.WriteUInt32(std::uint32_t(dataOffset + imageSize)); // within 32 bits under the pixel cap
@@ -320,15 +321,40 @@ void TdtpBmpFormat::SaveToStream(plat::Stream& stream, const TBitmap32& bitmap)
     w.WriteInt32(bitmap.Width());
     w.WriteInt32(bitmap.Height());
     w.WriteUInt16(1);
-    w.WriteUInt16(32);
+    w.WriteUInt16(std::uint16_t(bitCount));
     w.WriteUInt32(kBiRgb);
     w.WriteUInt32(std::uint32_t(imageSize));
     w.WriteInt32(0);
     w.WriteInt32(0);
     w.WriteUInt32(0);
     w.WriteUInt32(0);
+}
+
+} // namespace
+
+void TdtpBmpFormat::SaveToStream(plat::Stream& stream, const TBitmap32& bitmap)
+{
+    plat::BinaryWriter w(stream);
+    WriteBmpHeaders(w, bitmap, 32, bitmap.PixelCount() * 4);
     for (int y = bitmap.Height() - 1; y >= 0; --y)
         w.WriteRaw(bitmap.ScanLine(y), std::int64_t(bitmap.Width()) * 4);
+}
+
+void SaveBmp24ToStream(plat::Stream& stream, const TBitmap32& bitmap)
+{
+    const std::int64_t stride = (std::int64_t(bitmap.Width()) * 3 + 3) / 4 * 4;
+    plat::BinaryWriter w(stream);
+    WriteBmpHeaders(w, bitmap, 24, stride * bitmap.Height());
+    std::vector<std::uint8_t> row(std::size_t(stride), 0);
+    for (int y = bitmap.Height() - 1; y >= 0; --y) {
+        const TColor32* p = bitmap.ScanLine(y);
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            row[std::size_t(x) * 3] = std::uint8_t(p[x]);
+            row[std::size_t(x) * 3 + 1] = std::uint8_t(p[x] >> 8);
+            row[std::size_t(x) * 3 + 2] = std::uint8_t(p[x] >> 16);
+        }
+        w.WriteRaw(row.data(), stride);
+    }
 }
 
 void RegisterBmpFormat()

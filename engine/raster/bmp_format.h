@@ -16,3 +16,6 @@ public:
 };
 
 void RegisterBmpFormat();
+
+// A 24-bit Windows bitmap (alpha dropped), bottom-up, rows padded to 4 bytes: page thumbnails.
+void SaveBmp24ToStream(plat::Stream& stream, const TBitmap32& bitmap);

@@ -1,9 +1,13 @@
 #include "engine/raster/raster_formats.h"
 
 #include "engine/raster/bmp_format.h"
+#include "engine/raster/emf_format.h"
 #include "engine/raster/gif_format.h"
+#include "engine/raster/ico_format.h"
+#include "engine/raster/j2k_format.h"
 #include "engine/raster/jpg_format.h"
 #include "engine/raster/png_format.h"
+#include "engine/raster/tiff_format.h"
 #include "engine/raster/vzq_format.h"
 
 void RegisterRasterFormats()
@@ -11,11 +15,10 @@ void RegisterRasterFormats()
     RegisterBmpFormat(); // first: content probing falls back to it
     RegisterJpgFormat();
     RegisterVzqFormat();
-    // Still to come, each in its place:
-    //   the metafile writer, ".emf;.wmf;"
-    //   the JPEG 2000 format, ".jp2;"
-    //   the TIFF format, ".tiff;.tif;"
+    RegisterEmfFormat();
+    RegisterJ2KFormat(); // loads the plug-in from the program's folder first
+    RegisterTifFormat(); // loads libtiff from the program's folder first
     RegisterPngFormat();
     RegisterGifFormat();
-    //   the icon writer, ".ico;"
+    RegisterIcoFormat();
 }

@@ -3,11 +3,13 @@
 #include "engine/dtp_image_filer.h"
 #include "engine/raster/raster_formats.h"
 
+#include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
 #include <array>
 #include <cstdio>
 #include <gif_lib.h>
+#include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <stdexcept>
 
@@ -380,6 +382,36 @@ TBitmap32 Decode(const char* format, const QByteArray& data, QPoint maxSize)
     TBitmap32 bitmap;
     LoadRasterFromStream(stream, QString::fromLatin1(format), &bitmap, 0, maxSize);
     return bitmap;
+}
+
+void WriteFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+std::vector<NamedBitmap> RoundTripDesigns()
+{
+    return {{"one pixel", MakeDesign(1, 1, false)},
+            {"odd sizes", MakeDesign(33, 17, false)},
+            {"transparent design", MakeDesign(64, 48, true)}};
+}
+
+void ExpectOpaqueCopy(const TBitmap32& loaded, const TBitmap32& original, const std::string& what)
+{
+    ASSERT_EQ(loaded.Width(), original.Width()) << what;
+    ASSERT_EQ(loaded.Height(), original.Height()) << what;
+    for (int y = 0; y < loaded.Height(); ++y)
+        for (int x = 0; x < loaded.Width(); ++x)
+            ASSERT_EQ(loaded.Pixel(x, y), original.Pixel(x, y) | 0xFF000000u)
+                << what << " at " << x << "," << y;
 }
 
 } // namespace rastertest

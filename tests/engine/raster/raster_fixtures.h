@@ -2,10 +2,13 @@
 // Picture files built byte by byte for the codec tests: layouts our own writers never produce
 // (palettes, bit fields, interlacing, frames off the screen) and hostile headers.
 #include "platform/bitmap32.h"
+#include "platform/exception.h"
 #include "platform/stream.h"
 
 #include <QByteArray>
+#include <QString>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace rastertest {
@@ -67,5 +70,29 @@ TBitmap32 MakeDesign(int width, int height, bool transparentBackground);
 
 QByteArray Encode(const char* format, const TBitmap32& bitmap);
 TBitmap32 Decode(const char* format, const QByteArray& data, QPoint maxSize = QPoint(4000, 4000));
+
+// Whole files; WriteFile raises when it cannot write, ReadFile gives nothing for a missing file.
+void WriteFile(const QString& path, const QByteArray& data);
+QByteArray ReadFile(const QString& path);
+
+// The message of the ERasterError that f raises; "<no ERasterError>" when it raises none.
+template <class F> QString RasterErrorOf(F f)
+{
+    try {
+        f();
+    } catch (const ERasterError& e) {
+        return e.Message();
+    }
+    return QStringLiteral("<no ERasterError>");
+}
+
+// Designs for round trips: one pixel, odd sizes, a transparent margin.
+struct NamedBitmap {
+    const char* What;
+    TBitmap32 Bitmap;
+};
+std::vector<NamedBitmap> RoundTripDesigns();
+// For formats without alpha: loaded holds original's colours, every pixel opaque.
+void ExpectOpaqueCopy(const TBitmap32& loaded, const TBitmap32& original, const std::string& what);
 
 } // namespace rastertest

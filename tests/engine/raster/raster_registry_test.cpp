@@ -1,9 +1,13 @@
 #include "engine/dtp_image_filer.h"
 #include "engine/raster/bmp_format.h"
+#include "engine/raster/emf_format.h"
 #include "engine/raster/gif_format.h"
+#include "engine/raster/ico_format.h"
+#include "engine/raster/j2k_format.h"
 #include "engine/raster/jpg_format.h"
 #include "engine/raster/png_format.h"
 #include "engine/raster/raster_formats.h"
+#include "engine/raster/tiff_format.h"
 #include "engine/raster/vzq_format.h"
 #include "platform/exception.h"
 #include "raster_fixtures.h"
@@ -87,32 +91,9 @@ TRasterRegistry FullRegistry()
     return r;
 }
 
-void WriteFile(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 TBitmap32 SmallDesign()
 {
     return MakeDesign(24, 16, false);
-}
-
-template <class F> QString RasterErrorOf(F f)
-{
-    try {
-        f();
-    } catch (const ERasterError& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no ERasterError>");
 }
 
 } // namespace
@@ -132,6 +113,7 @@ TEST(RasterRegistry, StartUpOrderLeavesPlacesForTheOtherFormats)
         if (present.contains(name))
             expected << name;
     EXPECT_EQ(present, expected);
+    EXPECT_EQ(present, order) << "every format registers, with or without its library";
     EXPECT_EQ(present.count("TdtpBmpFormat"), 1);
 
     struct Entry {
@@ -144,8 +126,12 @@ TEST(RasterRegistry, StartUpOrderLeavesPlacesForTheOtherFormats)
         {RasterClassOf<TdtpBmpFormat>(), "Windows Bitmap", ".bmp;.dib;", 15},
         {RasterClassOf<TdtpJpgFormat>(), "JPEG images", ".jpg;.jp;.jpeg;", 3615},
         {RasterClassOf<TVzqImage>(), "VZQ Image", ".vzq;", 111},
+        {RasterClassOf<TdtpRasterEMF>(), "Enhanced Metafiles", ".emf;.wmf;", 79},
+        {RasterClassOf<TJ2KImage>(), "JPeg2000 Image", ".jp2;", 10},
+        {RasterClassOf<TTifImage>(), "TIFF Image", ".tiff;.tif;", 8303},
         {RasterClassOf<TdtpPngFormat>(), "Portable Network Graphics", ".png;.pwt;.pww;", 79},
         {RasterClassOf<TdtpGifFormat>(), "Compuserve GIF", ".gif;", 4207},
+        {RasterClassOf<TdtpRasterIco>(), "Ico Files", ".ico;", 79},
     };
     for (const Entry& e : entries) {
         auto it = std::find_if(RasterRegistry().Holders().begin(), RasterRegistry().Holders().end(),

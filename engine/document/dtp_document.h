@@ -1,0 +1,317 @@
+#pragma once
+// The document control: the pages of one design, the current page, undo and redo, the project
+// container, the font manager, settings and events. Each concern lives in its own file:
+//   dtp_document.cpp          construction, settings, update counter, busy guard, notices, Clear
+//   dtp_document_pages.cpp    the page list
+//   dtp_document_archive.cpp  project files: Index.xml, page streams, thumbnails, fonts, lazy loading
+//   dtp_document_undo.cpp     undo and redo replay (the lists are TdtpUndoList)
+//   dtp_document_view.cpp     mapping to the screen, scroll range, zoom to width, painting
+// Every model operation works on a control that was never shown.
+#include "engine/document/dtp_undo_list.h"
+#include "engine/dtp_message_service.h"
+#include "engine/dtp_page.h"
+#include "engine/dtp_page_document.h"
+#include "engine/dtp_resource.h"
+#include "engine/storage/qx_storage.h"
+#include "engine/text/dtp_font_manager.h"
+
+#include <QAbstractScrollArea>
+#include <QCursor>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+class TdtpDocument : public QAbstractScrollArea, public IdtpPageDocument {
+public:
+    using TNotifyEvent = std::function<void(TdtpDocument* sender)>;
+    using TShapeEvent = std::function<void(TdtpDocument* sender, TdtpShape* shape)>;
+    using TPageEvent = std::function<void(TdtpDocument* sender, TdtpPage* page)>;
+    using TNodeEvent = std::function<void(TdtpDocument* sender, TXmlNode node)>;
+    using TShapeNodeEvent = std::function<void(TdtpDocument* sender, TdtpShape* shape, TXmlNode node)>;
+    using TLoadErrorEvent = std::function<void(TdtpDocument* sender, TdtpShape* shape, const QString& error)>;
+    using TProgressEvent = std::function<void(TdtpDocument* sender, TdtpProgressType type, int count,
+                                              int total, double percent)>;
+    using TPaintEvent = std::function<void(TdtpDocument* sender, QPainter& canvas, const QRect& pageRect)>;
+    using TMessageEvent = std::function<void(TdtpDocument* sender, const QString& message)>;
+    using THandlePainterEvent = std::function<void(TdtpDocument* sender, TdtpShape* shape,
+                                                   std::unique_ptr<IdtpHandlePainter>& painter)>;
+    using TMouseEvent =
+        std::function<void(TdtpDocument* sender, Qt::MouseButton button, unsigned shift, int x, int y)>;
+
+    explicit TdtpDocument(QWidget* parent = nullptr);
+    ~TdtpDocument() override;
+    TdtpDocument(const TdtpDocument&) = delete;
+    TdtpDocument& operator=(const TdtpDocument&) = delete;
+
+    // ---- Events (all optional) ----
+    TNotifyEvent OnDocumentChanged;
+    TPageEvent OnPageChanged;
+    TShapeEvent OnShapeChanged;
+    TNotifyEvent OnSelectionChanged;
+    TShapeEvent OnFocusShape;
+    TNotifyEvent OnShapeListChanged;
+    TShapeEvent OnShapeDestroy;
+    TShapeEvent OnShapeEditClosed;
+    TShapeEvent OnShapeInsertClosed;
+    TShapeNodeEvent OnShapeLoadAdditionalInfo;
+    TShapeNodeEvent OnShapeSaveAdditionalInfo;
+    TNodeEvent OnLoadAdditionalInfo;
+    TNodeEvent OnSaveAdditionalInfo;
+    TLoadErrorEvent OnLoadError;
+    TProgressEvent OnProgress;
+    TPaintEvent OnPaintBackground;
+    TPaintEvent OnPaintForeground;
+    TNotifyEvent OnAnimate;
+    THandlePainterEvent OnCreateHandlePainter;
+    TMessageEvent OnDebugMessage;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    TNotifyEvent OnUpdateScrollPosition;
+
+    // ---- Document operations ----
+    virtual void SetDefaults();
+    virtual void Clear();
+    void NewDocument();
+    // Sets Modified and fires OnDocumentChanged.
+    void DocumentChanged();
+    virtual void BeginUpdate() { ++FUpdateCount; }
+    // Fires the deferred notices when the count returns to 0.
+    virtual void EndUpdate();
+    int UpdateCount() const { return FUpdateCount; }
+    bool IsBusy() const { return FBusyCount > 0; }
+
+    // ---- Project files ----
+    virtual void LoadFromFile(const QString& fileName);
+    virtual void LoadFromStream(plat::Stream& stream);
+    virtual void SaveToFile(const QString& fileName);
+    virtual void SaveToStream(plat::Stream& stream);
+    virtual void LoadArchive();
+    virtual void SaveArchive();
+    // Reads the Document keys, then OnLoadAdditionalInfo; a null node does nothing.
+    virtual void ReadDocumentNode(TXmlNode node);
+    virtual void WriteDocumentNode(TXmlNode node);
+    TqxStorage& Storage() { return *FArchive; }
+    TdtpFontManager& FontManager() { return *FFontManager; }
+
+    // ---- Pages ----
+    int PageCount() const { return int(FPages.size()); }
+    TdtpPage* GetPages(int index) const;
+    int IndexOfPage(const TdtpPage* page) const override;
+    TdtpPage* GetCurrentPage() const { return GetPages(FCurrentPageIndex); }
+    int CurrentPageIndex() const { return FCurrentPageIndex; }
+    void SetCurrentPageIndex(int index);
+    void SetCurrentPage(TdtpPage* page) { SetCurrentPageIndex(IndexOfPage(page)); }
+    // Appends the page (null: a new page of the default size); returns its index.
+    int AddPage(std::unique_ptr<TdtpPage> page = nullptr);
+    void LoadPageContent(int index) override;
+
+    // ---- Undo ----
+    void SetUndoEnabled(bool value);
+    bool UndoEnabledFlag() const { return FUndo.EnabledFlag(); }
+    void Undo();
+    void Redo();
+    virtual bool ExecuteUndoCommand(TdtpCommand& command);
+    virtual void ClearUndo() { FUndo.Clear(); }
+    int UndoCount() const { return FUndo.UndoCount(); }
+    int RedoCount() const { return FUndo.RedoCount(); }
+    const TdtpUndoList& UndoList() const { return FUndo; }
+    // Where "Unable to execute Undo" and other notes to the user go; never null.
+    IdtpMessageService& MessageService() { return *FMessageService; }
+    void SetMessageService(std::shared_ptr<IdtpMessageService> service);
+
+    // ---- Printing level ----
+    void BeginPrinting() override { ++FPrintingCount; }
+    void EndPrinting() override;
+    bool IsPrinting() const override { return FPrintingCount > 0; }
+    // The print job whose progress PrintTo reports (page number from 1; count 0: no job).
+    void SetPrintJob(int pageNumber, int pageCount);
+
+    // ---- Settings ----
+    const TdtpDocumentSettings& Settings() const override { return FSettings; }
+    bool Modified() const { return FModified; }
+    void SetModified(bool value) override;
+    std::int64_t LastChangeTick() const { return FLastChangeTick; }
+
+    void SetDefaultGridColor(TColor value);
+    void SetDefaultGridSize(float value);
+    void SetDefaultMargins(float left, float top, float right, float bottom);
+    void SetDefaultMarginLeft(float v)
+    {
+        SetDefaultMargins(v, FSettings.DefaultMarginTop, FSettings.DefaultMarginRight,
+                          FSettings.DefaultMarginBottom);
+    }
+    void SetDefaultMarginTop(float v)
+    {
+        SetDefaultMargins(FSettings.DefaultMarginLeft, v, FSettings.DefaultMarginRight,
+                          FSettings.DefaultMarginBottom);
+    }
+    void SetDefaultMarginRight(float v)
+    {
+        SetDefaultMargins(FSettings.DefaultMarginLeft, FSettings.DefaultMarginTop, v,
+                          FSettings.DefaultMarginBottom);
+    }
+    void SetDefaultMarginBottom(float v)
+    {
+        SetDefaultMargins(FSettings.DefaultMarginLeft, FSettings.DefaultMarginTop,
+                          FSettings.DefaultMarginRight, v);
+    }
+    void SetDefaultBackgroundTiled(bool value);
+    void SetShowMargins(bool value);
+    void SetDefaultPageColor(TColor value);
+    void SetDefaultPageWidth(float value);
+    void SetDefaultPageHeight(float value);
+    void SetDefaultPageSize(float width, float height) override;
+    void SetThumbnailSize(int width, int height);
+    void SetThumbnailWidth(int value) { SetThumbnailSize(value, FSettings.ThumbnailHeight); }
+    void SetThumbnailHeight(int value) { SetThumbnailSize(FSettings.ThumbnailWidth, value); }
+    void SetHelperMethod(TdtpHelperMethodType value);
+    void SetQuality(std::uint8_t value);
+    void SetRenderDpm(double value);
+    double RenderDPI() const { return FSettings.RenderDpm * 25.4; }
+    void SetRenderDPI(double value) { SetRenderDpm(value / 25.4); }
+    void SetScreenDpm(double value);
+    void SetRenderAtScreenRes(bool value);
+    void SetViewStyle(TdtpViewStyleType value);
+    void SetReadOnly(bool value);
+    void SetMode(TdtpViewerModeType value);
+    void SetStepAngle(float value);
+    void SetColor(TColor value);
+    float PageWidth() const;
+    float PageHeight() const;
+    void SetPageWidth(float value);
+    void SetPageHeight(float value);
+    void SetDevice(TDeviceType device) override { FSettings.Device = device; }
+    // Plain settings without side effects.
+    void SetAllowKeyInput(bool v) { FSettings.AllowKeyInput = v; }
+    void SetArchiveDirect(bool v) { FSettings.ArchiveDirect = v; }
+    void SetAutoPageUpdate(bool v) { FSettings.AutoPageUpdate = v; }
+    void SetAutoWidth(bool v) { FSettings.AutoWidth = v; }
+    void SetFontEmbedding(bool v) { FSettings.FontEmbedding = v; }
+    void SetHandleColor(TColor v) { FSettings.HandleColor = v; }
+    void SetHandleEdgeColor(TColor v) { FSettings.HandleEdgeColor = v; }
+    void SetHandlePainter(TdtpHandlePainterType v) { FSettings.HandlePainter = v; }
+    void SetHotzoneScrolling(TdtpHZScrollingType v) { FSettings.HotzoneScrolling = v; }
+    void SetHitSensivity(double v);
+    void SetMultiSelectMethod(TMultiSelectMethodType v) { FSettings.MultiSelectMethod = v; }
+    void SetOptimizedPrinting(bool v) { FSettings.OptimizedPrinting = v; }
+    void SetPageUpdateInterval(int v) { FSettings.PageUpdateInterval = v; }
+    void SetPerformance(TdtpDocPerformanceType v) { FSettings.Performance = v; }
+    void SetPrintQuality(TPrintQualityType v) { FSettings.PrintQuality = v; }
+    void SetSnapToGrid(bool v) { FSettings.SnapToGrid = v; }
+    void SetStoreThumbnails(bool v) { FSettings.StoreThumbnails = v; }
+    void SetUndoPastSave(bool v) { FSettings.UndoPastSave = v; }
+    void SetUseClipboard(bool v) { FSettings.UseClipboard = v; }
+
+    // ---- Selection state kept by the document ----
+    TdtpShape* GetFocusedShape() const;
+    void SetFocusedShape(TdtpShape* shape);
+    TdtpShape* EditedShape() const override { return FEditedShape; }
+
+    // ---- View ----
+    void UpdateScrollRange() override;
+    void ZoomToWidth();
+    void ZoomToPageWidth();
+    // Paints the current page into the canvas for the given client rectangle.
+    void PaintToCanvas(QPainter& canvas, const QRect& clip);
+
+    // ---- IdtpShapeDocument ----
+    bool IsLoading() const override { return FIsLoading; }
+    std::int32_t NextShapeId() override { return ++FShapeIdCounter; }
+    bool UndoEnabled() const override { return FUndo.Enabled(); }
+    bool IsUndoing() const override { return FUndo.Undoing(); }
+    void AddUndoCommand(std::unique_ptr<TdtpCommand> command) override { FUndo.AddUndo(std::move(command)); }
+    void AddRedoCommand(std::unique_ptr<TdtpCommand> command) override { FUndo.AddRedo(std::move(command)); }
+    void BeginUndo() override;
+    void EndUndo() override;
+    void DisableUndo() override { FUndo.Suspend(); }
+    void EnableUndo() override { FUndo.Resume(); }
+    TqxStorage* Archive() override { return FArchive.get(); }
+    std::vector<TdtpShape*> RootShapes() override;
+    TdtpShape* CurrentPage() override { return GetCurrentPage(); }
+    void ShapeChanged(TdtpShape* shape) override;
+    void ShapeDestroyed(TdtpShape* shape) override;
+    void SelectionChanged(TdtpShape* shape) override;
+    void LoadError(TdtpShape* shape, const QString& message) override;
+    void ShapeLoadAdditionalInfo(TdtpShape* shape, TXmlNode node) override;
+    void ShapeSaveAdditionalInfo(TdtpShape* shape, TXmlNode node) override;
+    void InvalidateRect(const QRect& rect) override;
+    void ShowAppStartCursor() override;
+    QPointF DocToScreen(QPointF point) const override;
+    QPointF ScreenToDoc(QPointF point) const override;
+    std::span<const QPoint> HitOffsets() const override { return FHitOffsets; }
+    double StepAngle() const override { return FSettings.StepAngle; }
+    bool ShowHint() const override { return false; }
+    TColor HandleColor() const override { return FSettings.HandleColor; }
+    TColor HandleEdgeColor() const override { return FSettings.HandleEdgeColor; }
+    std::unique_ptr<IdtpHandlePainter> CreateHandlePainter(TdtpShape* shape) override;
+    void EndShapeEdit(bool accept) override;
+
+    // ---- IdtpPageDocument ----
+    TdtpBitmapResource* DefaultBackground() override { return FDefaultBackground.get(); }
+    void PageChanged(TdtpPage* page) override;
+    void PrintProgress(double pageFraction) override;
+    bool HasPaintBackground() const override { return bool(OnPaintBackground); }
+    bool HasPaintForeground() const override { return bool(OnPaintForeground); }
+    void PaintBackground(QPainter& canvas, const QRect& pageRect) override;
+    void PaintForeground(QPainter& canvas, const QRect& pageRect) override;
+
+    // Stream names of page number n (from 1).
+    static QString PageStreamName(int number);
+    static QString ThumbStreamName(int number);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class TBusyScope;
+    friend class TAppStartCursorScope;
+
+    // Raises "Threading error (working already)" while a long operation runs.
+    void CheckBusy() const;
+    // The cursor the control shows, following the busy rules.
+    void ShowCursor(Qt::CursorShape shape);
+    void RestoreCursor();
+    void ReportProgress(TdtpProgressType type, int count, int total, double percent);
+    void BuildHitOffsets();
+    void FirePageChanged(TdtpPage* page);
+    void DefaultsChanged(bool thumbnails);
+    void LoadThumbnail(TdtpPage& page, int number);
+    void SaveThumbnail(TdtpPage& page, int number);
+    void ReadFonts();
+    // The bytes of an archive stream, empty when it is missing; raises when it is larger than maxBytes.
+    QByteArray ReadArchiveBytes(const QString& name, std::int64_t maxBytes);
+    void WriteArchiveBytes(const QString& name, const QByteArray& bytes);
+
+    TdtpDocumentSettings FSettings;
+    std::unique_ptr<TqxStorage> FArchive;
+    std::unique_ptr<TdtpBitmapResource> FDefaultBackground;
+    std::vector<std::unique_ptr<TdtpPage>> FPages;
+    TdtpUndoList FUndo;
+    std::unique_ptr<TdtpFontManager> FFontManager;
+    std::shared_ptr<IdtpMessageService> FMessageService;
+    int FCurrentPageIndex = -1;
+    TdtpShape* FFocusedShape = nullptr;
+    TdtpShape* FHitShape = nullptr;
+    TdtpShape* FEditedShape = nullptr;
+    // The shape waiting to be placed (editing side); owned.
+    std::unique_ptr<TdtpShape> FInsertShape;
+    TdtpPage* FLastCopyPage = nullptr;
+    std::int64_t FLastChangeTick = 0;
+    int FUpdateCount = 0;
+    int FBusyCount = 0;
+    int FPrintingCount = 0;
+    int FPrintPageNumber = 0;
+    int FPrintPageCount = 0;
+    std::int32_t FShapeIdCounter = 0;
+    bool FShapeChangePending = false;
+    bool FSelectionChangePending = false;
+    bool FFocusChangePending = false;
+    bool FIsLoading = false;
+    bool FModified = false;
+    bool FUpdatingScrollRange = false;
+    Qt::CursorShape FShownCursor = Qt::ArrowCursor;
+    std::vector<QPoint> FHitOffsets;
+};
