@@ -1,7 +1,11 @@
 #include "engine/effects/dtp_bitmap_mask.h"
 
+#include "engine/dtp_effect_shape.h"
+#include "engine/dtp_resource.h"
 #include "engine/dtp_stretch.h"
 #include "engine/dtp_util.h"
+#include "engine/effects/dtp_mask_effect.h"
+#include "platform/exception.h"
 #include "platform/numtext.h"
 #include "platform/resample.h"
 
@@ -51,4 +55,72 @@ void PictureCoverage(TByteMap& coverage, const TBitmap32& picture, const TdtpPos
     std::uint8_t* c = coverage.Bits();
     for (std::int64_t i = 0, n = work.PixelCount(); i < n; ++i)
         c[i] = std::uint8_t((((p[i] >> 16) & 0xFF) + ((p[i] >> 8) & 0xFF) + (p[i] & 0xFF)) / 3);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bitmap mask
+
+TdtpBitmapMask::TdtpBitmapMask() : FImage(std::make_unique<TdtpBitmapResource>())
+{
+    FImage->OnChange = [this](TdtpResource*) { Changed(); };
+    FImage->OnDataChange = [this](TdtpResource*) { Changed(); };
+}
+
+TdtpBitmapMask::~TdtpBitmapMask() = default;
+
+TdtpBitmapResource& TdtpBitmapMask::Image()
+{
+    AttachDocument();
+    return *FImage;
+}
+
+void TdtpBitmapMask::AttachDocument()
+{
+    if (Effect() && Effect()->Shape())
+        FImage->SetDocument(Effect()->Shape()->Document());
+}
+
+void TdtpBitmapMask::RenderCoverage(TByteMap& coverage, const TByteMap& alpha, const TMaskBox& box)
+{
+    AttachDocument();
+    {
+        TResourceAccess access(*FImage);
+        const TBitmap32* picture = nullptr;
+        try {
+            picture = FImage->Bitmap();
+        } catch (const Exception&) {
+            // A picture that cannot be decoded covers nothing, like an empty one.
+        }
+        if (picture && !picture->Empty())
+            PictureCoverage(coverage, *picture, *this, FOutsideIsTransparent, box);
+    }
+    TdtpMask::RenderCoverage(coverage, alpha, box);
+}
+
+void TdtpBitmapMask::CollectArchiveNames(QStringList& names)
+{
+    FImage->CollectArchiveNames(names);
+}
+
+void TdtpBitmapMask::LoadFromXmlNode(TXmlNode node)
+{
+    TdtpPositionMask::LoadFromXmlNode(node);
+    FOutsideIsTransparent = node.ReadBool("OutsideIsTransparent", false);
+    AttachDocument();
+    TResourceAccess access(*FImage);
+    if (const TXmlNode image = node.NodeByName("Image"))
+        FImage->LoadFromXmlNode(image);
+    else
+        FImage->Clear();
+}
+
+void TdtpBitmapMask::SaveToXmlNode(TXmlNode node)
+{
+    TdtpPositionMask::SaveToXmlNode(node);
+    node.WriteBool("OutsideIsTransparent", FOutsideIsTransparent, false);
+    AttachDocument();
+    TResourceAccess access(*FImage);
+    node.Delete("Image");
+    if (!FImage->IsEmpty())
+        FImage->SaveToXmlNode(node.NodeNew("Image"));
 }

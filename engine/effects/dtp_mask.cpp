@@ -2,6 +2,7 @@
 #include "engine/effects/dtp_mask.h"
 
 #include "engine/dtp_class_registry.h"
+#include "engine/effects/dtp_bitmap_mask.h"
 #include "engine/effects/dtp_feather_mask.h"
 #include "engine/effects/dtp_mask_effect.h"
 #include "engine/effects/dtp_polygon_mask.h"
@@ -57,6 +58,7 @@ void RegisterMaskClasses()
 {
     RegisterMaskClass<TdtpMask>();
     RegisterMaskClass<TdtpFeatherMask>();
+    RegisterMaskClass<TdtpBitmapMask>();
     RegisterMaskClass<TdtpPolygonMask>();
 }
 

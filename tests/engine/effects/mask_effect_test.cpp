@@ -269,32 +269,6 @@ TEST_F(Masks, PolygonCoverage)
     EXPECT_NEAR(double(cov.Sum()) / 255, 3.14159 * 50 * 50, 30);
 }
 
-// A 10 x 10 mm shape whose render is a 120 x 120 bitmap at 10 pixels per mm with the box at (10, 10).
-struct MaskedShape {
-    TdtpEffectShape shape;
-    TdtpMaskEffect* effect;
-    MaskedShape()
-    {
-        shape.SetDocSize(10, 10);
-        shape.SetRenderInfo({10, 0, 0, 10, 10, 10});
-        effect = AddEffect<TdtpMaskEffect>(shape);
-    }
-    template <class T> T* Add()
-    {
-        auto mask = std::make_unique<T>();
-        T* raw = mask.get();
-        effect->AddMask(std::move(mask));
-        return raw;
-    }
-    TBitmap32 Render(TColor32 fill = 0xFF336699u)
-    {
-        TBitmap32 b(120, 120);
-        b.Clear(fill);
-        effect->Apply(b, {});
-        return b;
-    }
-};
-
 TEST_F(Masks, MaskEffectChangesOnlyTheAlpha)
 {
     MaskedShape s;

@@ -1,11 +1,14 @@
 // One star with each shadow, frame, blur and mask effect, side by side in a picture for a person to
 // look at; each differs from the plain star.
+#include "engine/dtp_resource.h"
+#include "engine/effects/dtp_bitmap_mask.h"
 #include "engine/effects/dtp_blur_effect.h"
 #include "engine/effects/dtp_feather_mask.h"
 #include "engine/effects/dtp_frame_effect.h"
 #include "engine/effects/dtp_mask_effect.h"
 #include "engine/effects/dtp_polygon_mask.h"
 #include "engine/effects/dtp_shadow_effect.h"
+#include "engine/raster/raster_formats.h"
 #include "engine/shapes/dtp_star_shape.h"
 #include "tests/engine/effects/effect_test_support.h"
 #include "tests/support/test_support.h"
@@ -33,6 +36,7 @@ TdtpMaskEffect* AddMaskEffect(TdtpStarShape& star, std::uint8_t shape)
 TEST(ReachEffectStrip, StarWithEachEffect)
 {
     RegisterTestEffects();
+    RegisterRasterFormats();
     const struct {
         const char* name;
         std::function<void(TdtpStarShape&)> setup;
@@ -67,6 +71,16 @@ TEST(ReachEffectStrip, StarWithEachEffect)
              auto feather = std::make_unique<TdtpFeatherMask>();
              feather->SetFeather(0.05f);
              e->AddMask(std::move(feather));
+         }},
+        {"picture mask fading to the right",
+         [](TdtpStarShape& s) {
+             TBitmap32 ramp(64, 8);
+             for (int x = 0; x < 64; ++x)
+                 for (int y = 0; y < 8; ++y)
+                     ramp.SetPixel(x, y, 0xFF000000u | 0x010101u * TColor32(255 - x * 4));
+             auto mask = std::make_unique<TdtpBitmapMask>();
+             mask->Image().SetBitmap(&ramp);
+             AddEffect<TdtpMaskEffect>(s)->AddMask(std::move(mask));
          }},
     };
     const int cw = int((40 + 2 * kPad) * kDpm), ch = int((30 + 2 * kPad) * kDpm);

@@ -2,6 +2,7 @@
 // Helpers of the shadow, frame, blur and mask tests: shapes rendered through their cache and
 // measurements of what the effects drew.
 #include "engine/dtp_effect_shape.h"
+#include "engine/effects/dtp_mask_effect.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
 #include "tests/engine/effects/effect_test_support.h"
 
@@ -58,5 +59,31 @@ inline bool BorderIsClear(const TBitmap32& bitmap, bool leftAndTop = true)
             return false;
     return true;
 }
+
+// A 10 x 10 mm shape whose render is a 120 x 120 bitmap at 10 pixels per mm with the box at (10, 10).
+struct MaskedShape {
+    TdtpEffectShape shape;
+    TdtpMaskEffect* effect;
+    MaskedShape()
+    {
+        shape.SetDocSize(10, 10);
+        shape.SetRenderInfo({10, 0, 0, 10, 10, 10});
+        effect = effecttest::AddEffect<TdtpMaskEffect>(shape);
+    }
+    template <class T> T* Add()
+    {
+        auto mask = std::make_unique<T>();
+        T* raw = mask.get();
+        effect->AddMask(std::move(mask));
+        return raw;
+    }
+    TBitmap32 Render(TColor32 fill = 0xFF336699u)
+    {
+        TBitmap32 b(120, 120);
+        b.Clear(fill);
+        effect->Apply(b, {});
+        return b;
+    }
+};
 
 } // namespace reachtest
