@@ -9,7 +9,7 @@ namespace effectparams {
 
 // A setter's common path: nothing when the value is the same; else the old area is repainted first
 // when the value changes the effect's reach, the value is stored and the effect's Changed runs.
-template <class T> void SetParam(TdtpEffect& effect, T& field, T value, bool changesReach)
+template <class T> void SetParam(TdtpEffect& effect, T& field, T value, bool changesReach = false)
 {
     if (value == field)
         return;
