@@ -14,7 +14,8 @@ TdtpDocument::TdtpDocument(QWidget* parent)
     : QAbstractScrollArea(parent), FArchive(std::make_unique<TqxStorage>()),
       FDefaultBackground(std::make_unique<TdtpBitmapResource>()),
       FFontManager(std::make_unique<TdtpFontManager>()),
-      FMessageService(std::make_shared<TdtpMessageBoxService>())
+      FMessageService(std::make_shared<TdtpMessageBoxService>()),
+      FClipboard(std::make_unique<TdtpClipboard>(this))
 {
     resize(150, 250);
     FDefaultBackground->SetDocument(this);

@@ -6,7 +6,12 @@
 //   dtp_document_archive.cpp  project files: Index.xml, page streams, thumbnails, fonts, lazy loading
 //   dtp_document_undo.cpp     undo and redo replay (the lists are TdtpUndoList)
 //   dtp_document_view.cpp     mapping to the screen, scroll range, zoom to width, painting
+//   dtp_document_selection.cpp  selection access, the current page's shape list, clipboard, grouping,
+//                               stacking order (the clipboard text channel is TdtpClipboard)
+//   dtp_document_align.cpp    alignment and spacing of the selection
+//   dtp_document_drop.cpp     hit testing the shapes (and picture files dropped onto the page)
 // Every model operation works on a control that was never shown.
+#include "engine/document/dtp_clipboard.h"
 #include "engine/document/dtp_undo_list.h"
 #include "engine/dtp_message_service.h"
 #include "engine/dtp_page.h"
@@ -202,12 +207,60 @@ public:
     void SetSnapToGrid(bool v) { FSettings.SnapToGrid = v; }
     void SetStoreThumbnails(bool v) { FSettings.StoreThumbnails = v; }
     void SetUndoPastSave(bool v) { FSettings.UndoPastSave = v; }
-    void SetUseClipboard(bool v) { FSettings.UseClipboard = v; }
+    // Switching the system clipboard on empties the internal one.
+    void SetUseClipboard(bool value);
 
     // ---- Selection state kept by the document ----
     TdtpShape* GetFocusedShape() const;
     void SetFocusedShape(TdtpShape* shape);
     TdtpShape* EditedShape() const override { return FEditedShape; }
+
+    // ---- Selection and clipboard: the selected shapes of the current page, back to front ----
+    int GetSelectionCount() const;
+    // The i-th selected shape; null when fewer are selected.
+    TdtpShape* GetSelection(int index) const;
+    bool HasSelection() const;
+    std::vector<TdtpShape*> SelectedShapes() const;
+    // Child count and child i of the current page (0 and null without one).
+    int GetShapeCount() const;
+    TdtpShape* GetShapes(int index) const;
+    // A shape that becomes selected becomes the focused shape; null does nothing.
+    void ToggleSelected(TdtpShape* shape);
+    void DeselectAll();
+    void DeleteSelection();
+    void CopySelection();
+    void CutSelection();
+    bool CanPaste();
+    void Paste();
+    // Adds the shapes of a copied selection to the current page, selected; returns how many. Text
+    // that is no copied selection gives 0.
+    int PasteXmlText(const QString& text);
+    // The copied-selection text of the selected shapes; empty without a selection.
+    QString SelectionToXmlText();
+    void GroupSelection();
+    void UngroupSelection();
+    void SendBackward();
+    void BringForward();
+    void SendToBack();
+    void BringToFront();
+    void AlignLefts();
+    void AlignRights();
+    void AlignTops();
+    void AlignBottoms();
+    void AlignHorizontalCenters();
+    void AlignVerticalCenters();
+    void SpaceHorizontally();
+    void SpaceVertically();
+    // The shape list of the current page, each change announced by OnShapeListChanged.
+    int AddShape(std::unique_ptr<TdtpShape> shape);
+    void DeleteShape(int index);
+    void ExchangeShapes(int i, int j);
+    std::unique_ptr<TdtpShape> ExtractShape(TdtpShape* shape);
+    void InsertShape(int index, std::unique_ptr<TdtpShape> shape);
+    int RemoveShape(TdtpShape* shape);
+    // Handles of selected shapes first (top down), then the bodies of selectable shapes (top down);
+    // returns the handle kind (hkNone for nothing) and the shape hit. Nothing while read-only.
+    int HitTestShapes(QPoint clientPoint, TdtpShape*& shape);
 
     // ---- View ----
     void UpdateScrollRange() override;
@@ -284,6 +337,9 @@ private:
     // The bytes of an archive stream, empty when it is missing; raises when it is larger than maxBytes.
     QByteArray ReadArchiveBytes(const QString& name, std::int64_t maxBytes);
     void WriteArchiveBytes(const QString& name, const QByteArray& bytes);
+    void FireShapeListChanged();
+    // Busy test, then the function on the selection inside one undo group; nothing without one.
+    void AlignSelection(const std::function<void(const std::vector<TdtpShape*>&)>& apply);
 
     TdtpDocumentSettings FSettings;
     std::unique_ptr<TqxStorage> FArchive;
@@ -299,6 +355,7 @@ private:
     // The shape waiting to be placed (editing side); owned.
     std::unique_ptr<TdtpShape> FInsertShape;
     TdtpPage* FLastCopyPage = nullptr;
+    std::unique_ptr<TdtpClipboard> FClipboard;
     std::int64_t FLastChangeTick = 0;
     int FUpdateCount = 0;
     int FBusyCount = 0;
