@@ -84,9 +84,15 @@ void TdtpFreehandShape::EditKeyDown(int& key, unsigned shift)
     }
 }
 
-TFloatPoint TdtpFreehandShape::ClientToShape(int x, int y) const
+QPointF TdtpFreehandShape::ClientToDoc(int x, int y) const
 {
-    const QPointF p = ScreenToShape(QPointF(x, y));
+    const QPointF pixel(x, y);
+    return Document() ? Document()->ScreenToDoc(pixel) : pixel;
+}
+
+TFloatPoint TdtpFreehandShape::DocToShapePoint(QPointF point) const
+{
+    const QPointF p = DocToShape(point);
     return {float(p.x()), float(p.y())};
 }
 
@@ -99,10 +105,9 @@ void TdtpFreehandShape::EditMouseDown(bool left, bool right, bool shift, bool ct
         return;
     }
     FDrawing = true;
-    const TFloatPoint point = ClientToShape(x, y);
-    FLastPoint = point;
+    FLastPoint = ClientToDoc(x, y);
     NewContour();
-    AddFreehandPoint(point);
+    AddFreehandPoint(DocToShapePoint(FLastPoint));
 }
 
 void TdtpFreehandShape::EditMouseMove(bool left, bool right, bool shift, bool ctrl, int x, int y)
@@ -110,11 +115,11 @@ void TdtpFreehandShape::EditMouseMove(bool left, bool right, bool shift, bool ct
     (void)left, (void)right, (void)shift, (void)ctrl;
     if (!FDrawing)
         return;
-    const TFloatPoint point = ClientToShape(x, y);
-    const double dx = double(point.X) - FLastPoint.X, dy = double(point.Y) - FLastPoint.Y;
-    if (dx * dx + dy * dy > kMinStepSquared) {
+    const QPointF point = ClientToDoc(x, y);
+    const QPointF d = point - FLastPoint;
+    if (d.x() * d.x() + d.y() * d.y() > kMinStepSquared) {
         FLastPoint = point;
-        AddFreehandPoint(point);
+        AddFreehandPoint(DocToShapePoint(point));
     }
 }
 
@@ -123,9 +128,10 @@ void TdtpFreehandShape::EditMouseUp(bool left, bool right, bool shift, bool ctrl
     (void)left, (void)right, (void)shift, (void)ctrl;
     if (!FDrawing)
         return;
-    const TFloatPoint point = ClientToShape(x, y);
-    if (point.X != FLastPoint.X || point.Y != FLastPoint.Y)
-        AddFreehandPoint(point);
+    const QPointF point = ClientToDoc(x, y);
+    // Exact: QPointF's own comparison is fuzzy.
+    if (point.x() != FLastPoint.x() || point.y() != FLastPoint.y())
+        AddFreehandPoint(DocToShapePoint(point));
     FDrawing = false;
     IdtpShapeDocument* doc = Document();
     if (!doc)
@@ -163,9 +169,6 @@ void TdtpFreehandShape::FitBoxToPoints()
     if (!(b.Right - b.Left > 0 && b.Bottom - b.Top > 0))
         return;
     OffsetPoints(float(-b.Left), float(-b.Top));
-    // The last point moves with the others, so that the next step is measured from where it is.
-    FLastPoint.X -= float(b.Left);
-    FLastPoint.Y -= float(b.Top);
     FFittingBox = true;
     try {
         SetDocBounds(float(DocLeft() + b.Left), float(DocTop() + b.Top), float(b.Right - b.Left),

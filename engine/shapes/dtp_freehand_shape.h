@@ -41,10 +41,14 @@ public:
     void FitBoxToPoints();
 
 private:
-    TFloatPoint ClientToShape(int x, int y) const;
+    // Mouse positions are compared in document millimetres: the shape's own axes move with its box
+    // while points come in, the document's stay (and shapes are not scaled, so distances agree).
+    QPointF ClientToDoc(int x, int y) const;
+    TFloatPoint DocToShapePoint(QPointF point) const;
 
     bool FAutoRestart = true;
-    TFloatPoint FLastPoint;
+    // The point last taken, in document millimetres.
+    QPointF FLastPoint;
     bool FDrawing = false;
     // The box is being moved onto the points: the resize must not scale them.
     bool FFittingBox = false;
