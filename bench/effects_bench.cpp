@@ -1,14 +1,22 @@
-// The fill, colour and relief effects on a 1500 x 1500 render cache of a design: flat blue figures
-// with antialiased edges, translucent colour overlaps and transparent background. Each iteration
-// copies the picture and runs the effect over the copy; BM_CopyOnly is that copy alone.
+// Every effect on a 1500 x 1500 render cache of a design: flat figures with antialiased edges,
+// translucent overlaps and transparent background. Each iteration copies the picture and runs the
+// effect over the copy; BM_CopyOnly is that copy alone. BM_AllTwelveSlots renders one star with the
+// application's twelve effect slots enabled, the way a fully styled shape is drawn.
 #include "engine/dtp_effect_shape.h"
 #include "engine/effects/dtp_alpha_to_color_effect.h"
+#include "engine/effects/dtp_blur_effect.h"
 #include "engine/effects/dtp_bright_contr_effect.h"
 #include "engine/effects/dtp_emboss_effect.h"
+#include "engine/effects/dtp_feather_mask.h"
+#include "engine/effects/dtp_frame_effect.h"
 #include "engine/effects/dtp_gradient_effect.h"
 #include "engine/effects/dtp_hsl_adjust_effect.h"
+#include "engine/effects/dtp_mask_effect.h"
+#include "engine/effects/dtp_polygon_mask.h"
 #include "engine/effects/dtp_sepia_effect.h"
+#include "engine/effects/dtp_shadow_effect.h"
 #include "engine/effects/dtp_texture_effect.h"
+#include "engine/shapes/dtp_star_shape.h"
 #include "platform/raster_fill.h"
 
 #include <benchmark/benchmark.h>
@@ -20,6 +28,7 @@
 namespace {
 
 constexpr int kSize = 1500;
+constexpr double kDpm = 15;
 
 plat::RasterPath Star(double cx, double cy, double outer, double inner, int tips)
 {
@@ -155,6 +164,127 @@ void BM_Emboss(benchmark::State& state)
     RunEffect(state, effect);
 }
 BENCHMARK(BM_Emboss)->Unit(benchmark::kMillisecond);
+
+// An 80 x 80 mm shape rendered at 15 pixels per mm with 10 mm all round.
+std::unique_ptr<TdtpEffectShape> Owner()
+{
+    auto shape = std::make_unique<TdtpEffectShape>();
+    shape->SetDocSize(80, 80);
+    shape->SetRenderInfo({kDpm, 0, 0, kDpm, 150, 150});
+    return shape;
+}
+
+template <class T> T* Add(TdtpEffectShape& shape)
+{
+    auto effect = std::make_unique<T>();
+    T* raw = effect.get();
+    shape.AddEffect(std::move(effect));
+    return raw;
+}
+
+// Arg: blur in tenths of a mm (15 is the default 1.5 mm, 150 the application's largest).
+void BM_Shadow(benchmark::State& state)
+{
+    auto shape = Owner();
+    auto* effect = Add<TdtpShadowEffect>(*shape);
+    effect->SetBlur(float(state.range(0)) / 10);
+    TdtpRenderInfo info;
+    info.Dpm = kDpm;
+    RunEffect(state, *effect, info);
+}
+BENCHMARK(BM_Shadow)->Arg(0)->Arg(15)->Arg(150)->Unit(benchmark::kMillisecond);
+
+// Arg: corner radius, mm.
+void BM_Frame(benchmark::State& state)
+{
+    auto shape = Owner();
+    auto* effect = Add<TdtpFrameEffect>(*shape);
+    effect->SetFrameRadius(float(state.range(0)));
+    TdtpRenderInfo info;
+    info.Dpm = kDpm;
+    RunEffect(state, *effect, info);
+}
+BENCHMARK(BM_Frame)->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// Arg: blur in tenths of a mm.
+void BM_Blur(benchmark::State& state)
+{
+    auto shape = Owner();
+    auto* effect = Add<TdtpBlurEffect>(*shape);
+    effect->SetOBlur(float(state.range(0)) / 10);
+    TdtpRenderInfo info;
+    info.Dpm = kDpm;
+    RunEffect(state, *effect, info);
+}
+BENCHMARK(BM_Blur)->Arg(10)->Arg(150)->Unit(benchmark::kMillisecond);
+
+// Arg: built-in outline.
+void BM_PolygonMask(benchmark::State& state)
+{
+    auto shape = Owner();
+    auto* effect = Add<TdtpMaskEffect>(*shape);
+    auto mask = std::make_unique<TdtpPolygonMask>();
+    mask->SetShape(std::uint8_t(state.range(0)));
+    effect->AddMask(std::move(mask));
+    TdtpRenderInfo info;
+    info.Dpm = kDpm;
+    RunEffect(state, *effect, info);
+}
+BENCHMARK(BM_PolygonMask)->Arg(mshEllipse)->Arg(mshStar)->Unit(benchmark::kMillisecond);
+
+// Arg: feather in thousandths of the box.
+void BM_FeatherMask(benchmark::State& state)
+{
+    auto shape = Owner();
+    auto* effect = Add<TdtpMaskEffect>(*shape);
+    auto mask = std::make_unique<TdtpFeatherMask>();
+    mask->SetFeather(float(state.range(0)) / 1000);
+    effect->AddMask(std::move(mask));
+    TdtpRenderInfo info;
+    info.Dpm = kDpm;
+    RunEffect(state, *effect, info);
+}
+BENCHMARK(BM_FeatherMask)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// A 100 x 100 mm star with all twelve effect slots of the application enabled (0 gradient, 1 shadow,
+// 2 texture, 3 frame, 4 blur, 5 brightness and contrast, 6 hue, saturation and lightness, 7 and 8
+// gradients, 9 emboss, 10 mask, 11 sepia), rendered into 1500 x 1500 pixels. The cache is remade on
+// every run, as after an edit.
+void BM_AllTwelveSlots(benchmark::State& state)
+{
+    TdtpStarShape star;
+    star.SetDocSize(100, 100);
+    star.SetFillColor(0x0080FF);
+    star.SetOutlineWidth(1);
+    auto* gradient = Add<TdtpGradientEffect>(star);
+    gradient->SetColor1(0xFFFF8000u);
+    gradient->SetColor2(0xC00040FFu);
+    Add<TdtpShadowEffect>(star);
+    auto* texture = Add<TdtpTextureEffect>(star);
+    TBitmap32 tile(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            tile.SetPixel(x, y, 0x80000000u | TColor32(x * 4) << 16 | TColor32(y * 4) << 8);
+    texture->Texture().SetBitmap(&tile);
+    Add<TdtpFrameEffect>(star);
+    Add<TdtpBlurEffect>(star)->SetOBlur(1);
+    Add<TdtpBrightContrEffect>(star)->SetBrightness(20);
+    Add<TdtpHSLAdjustEffect>(star)->SetHue(0.1f);
+    Add<TdtpGradientEffect>(star)->SetDirection(gdFromCenter);
+    Add<TdtpGradientEffect>(star)->SetDirection(gdDiagonalUp);
+    Add<TdtpEmbossEffect>(star);
+    auto* mask = Add<TdtpMaskEffect>(star);
+    mask->AddMask(std::make_unique<TdtpPolygonMask>());
+    Add<TdtpSepiaEffect>(star);
+    for (int i = 0; i < star.GetEffectCount(); ++i)
+        star.GetEffects(i)->SetEnabled(true);
+    for (auto _ : state) {
+        star.InvalidateCache();
+        auto bitmap = star.CreateRenderedBitmap(kSize, kSize, dtScreen, 0);
+        benchmark::DoNotOptimize(bitmap.get());
+    }
+}
+BENCHMARK(BM_AllTwelveSlots)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

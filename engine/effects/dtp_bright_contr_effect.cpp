@@ -1,7 +1,7 @@
 // Brightness and contrast table and the automatic levels.
 #include "engine/effects/dtp_bright_contr_effect.h"
 
-#include "engine/effects/dtp_effect_setter.h"
+#include "engine/effects/dtp_effect_params.h"
 #include "platform/numtext.h"
 
 #include <algorithm>
@@ -51,12 +51,12 @@ TBrightnessContrast CalcAutoBrightnessContrast(const std::array<std::int64_t, 25
 
 void TdtpBrightContrEffect::SetBrightness(float value)
 {
-    SetEffectValue(*this, FBrightness, value);
+    effectparams::SetParam(*this, FBrightness, value);
 }
 
 void TdtpBrightContrEffect::SetContrast(float value)
 {
-    SetEffectValue(*this, FContrast, value);
+    effectparams::SetParam(*this, FContrast, value);
 }
 
 void TdtpBrightContrEffect::Prepare()

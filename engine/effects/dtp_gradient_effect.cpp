@@ -2,7 +2,7 @@
 #include "engine/effects/dtp_gradient_effect.h"
 
 #include "engine/dtp_stretch.h"
-#include "engine/effects/dtp_effect_setter.h"
+#include "engine/effects/dtp_effect_params.h"
 #include "platform/color.h"
 #include "platform/numtext.h"
 
@@ -118,32 +118,32 @@ TdtpGradientEffect::TdtpGradientEffect()
 
 void TdtpGradientEffect::SetColor1(TColor32 value)
 {
-    SetEffectValue(*this, FColor1, value);
+    effectparams::SetParam(*this, FColor1, value);
 }
 
 void TdtpGradientEffect::SetColor2(TColor32 value)
 {
-    SetEffectValue(*this, FColor2, value);
+    effectparams::SetParam(*this, FColor2, value);
 }
 
 void TdtpGradientEffect::SetDirection(std::int32_t value)
 {
-    SetEffectValue(*this, FDirection, value);
+    effectparams::SetParam(*this, FDirection, value);
 }
 
 void TdtpGradientEffect::SetFillMethod(std::int32_t value)
 {
-    SetEffectValue(*this, FFillMethod, value);
+    effectparams::SetParam(*this, FFillMethod, value);
 }
 
 void TdtpGradientEffect::SetPaletteMethod(std::uint8_t value)
 {
-    SetEffectValue(*this, FPaletteMethod, value);
+    effectparams::SetParam(*this, FPaletteMethod, value);
 }
 
 void TdtpGradientEffect::SetPreset(std::int32_t value)
 {
-    SetEffectValue(*this, FPreset, value);
+    effectparams::SetParam(*this, FPreset, value);
 }
 
 const TGradientPalette& TdtpGradientEffect::Palette()
@@ -154,7 +154,7 @@ const TGradientPalette& TdtpGradientEffect::Palette()
 
 void TdtpGradientEffect::SetStoredPalette(const TGradientPalette& value)
 {
-    SetEffectValue(*this, FStoredPalette, value);
+    effectparams::SetParam(*this, FStoredPalette, value);
 }
 
 void TdtpGradientEffect::Prepare()

@@ -1,7 +1,7 @@
 // Hue, saturation and lightness shifts through the standard HSL conversion.
 #include "engine/effects/dtp_hsl_adjust_effect.h"
 
-#include "engine/effects/dtp_effect_setter.h"
+#include "engine/effects/dtp_effect_params.h"
 #include "platform/numtext.h"
 
 #include <algorithm>
@@ -74,17 +74,17 @@ TColor32 HSLToRGB(float h, float s, float l, unsigned alpha)
 
 void TdtpHSLAdjustEffect::SetHue(float value)
 {
-    SetEffectValue(*this, FHue, value);
+    effectparams::SetParam(*this, FHue, value);
 }
 
 void TdtpHSLAdjustEffect::SetSaturation(float value)
 {
-    SetEffectValue(*this, FSaturation, value);
+    effectparams::SetParam(*this, FSaturation, value);
 }
 
 void TdtpHSLAdjustEffect::SetLightness(float value)
 {
-    SetEffectValue(*this, FLightness, value);
+    effectparams::SetParam(*this, FLightness, value);
 }
 
 void TdtpHSLAdjustEffect::Prepare()

@@ -1,11 +1,11 @@
 // The replacement channel shared by the gradient and texture fills.
 #include "engine/effects/dtp_replacement_effect.h"
 
-#include "engine/effects/dtp_effect_setter.h"
+#include "engine/effects/dtp_effect_params.h"
 
 void TdtpReplacementEffect::SetReplace(std::uint8_t value)
 {
-    SetEffectValue(*this, FReplace, value);
+    effectparams::SetParam(*this, FReplace, value);
 }
 
 void TdtpReplacementEffect::LoadFromXmlNode(TXmlNode node)

@@ -1,13 +1,13 @@
 // Sepia toning.
 #include "engine/effects/dtp_sepia_effect.h"
 
-#include "engine/effects/dtp_effect_setter.h"
+#include "engine/effects/dtp_effect_params.h"
 
 #include <algorithm>
 
 void TdtpSepiaEffect::SetDepth(std::int32_t value)
 {
-    SetEffectValue(*this, FDepth, value);
+    effectparams::SetParam(*this, FDepth, value);
 }
 
 void TdtpSepiaEffect::Prepare()

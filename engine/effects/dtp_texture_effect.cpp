@@ -3,7 +3,7 @@
 
 #include "engine/dtp_effect_shape.h"
 #include "engine/dtp_stretch.h"
-#include "engine/effects/dtp_effect_setter.h"
+#include "engine/effects/dtp_effect_params.h"
 #include "platform/numtext.h"
 
 #include <algorithm>
@@ -41,22 +41,22 @@ void TdtpTextureEffect::SetShape(TdtpEffectShape* shape)
 
 void TdtpTextureEffect::SetOffsetX(float value)
 {
-    SetEffectValue(*this, FOffsetX, value);
+    effectparams::SetParam(*this, FOffsetX, value);
 }
 
 void TdtpTextureEffect::SetOffsetY(float value)
 {
-    SetEffectValue(*this, FOffsetY, value);
+    effectparams::SetParam(*this, FOffsetY, value);
 }
 
 void TdtpTextureEffect::SetRenderDpm(float value)
 {
-    SetEffectValue(*this, FRenderDpm, value);
+    effectparams::SetParam(*this, FRenderDpm, value);
 }
 
 void TdtpTextureEffect::SetTiled(bool value)
 {
-    SetEffectValue(*this, FTiled, value);
+    effectparams::SetParam(*this, FTiled, value);
 }
 
 TdtpTextureEffect::TTiling TdtpTextureEffect::Tiling(int pictureWidth, int pictureHeight, double dpm) const
