@@ -1,11 +1,10 @@
 #include "engine/shapes/dtp_line_shape.h"
 
+#include "engine/dtp_handle_drawing.h"
 #include "engine/dtp_shape_document.h"
 #include "platform/numtext.h"
 #include "platform/text.h"
 
-#include <QPainter>
-#include <QPen>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -320,13 +319,9 @@ void TdtpLineShape::UpdateHandlePainter()
 void TdtpLineShape::PaintInsertOutline(QPainter& canvas, const QRect& rect, TColor color)
 {
     // Overlay drawing over the last rendered view; erasing is a repaint.
-    canvas.save();
-    QPen pen(QColor::fromRgb(plat::Color32(color)));
-    pen.setStyle(Qt::DotLine);
-    pen.setWidth(0);
-    canvas.setPen(pen);
+    handledraw::TCanvasState state(canvas);
+    canvas.setPen(handledraw::DottedPen(color));
     canvas.drawLine(rect.left(), rect.top(), rect.right(), rect.bottom());
-    canvas.restore();
 }
 
 void TdtpLineShape::SetPropertyByName(const QString& name, const QString& value)

@@ -3,6 +3,7 @@
 #include "document_test_support.h"
 #include "platform/exception.h"
 
+#include <functional>
 #include <vector>
 
 using doctest::DocumentTest;
@@ -50,6 +51,17 @@ protected:
         return numbers;
     }
 
+    // The message the call raises; empty when it raises nothing.
+    static QString ErrorOf(const std::function<void()>& call)
+    {
+        try {
+            call();
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return {};
+    }
+
     std::vector<float> SavedAndReloaded(TdtpDocument& doc)
     {
         auto reloaded = Load(Save(doc));
@@ -82,12 +94,7 @@ TEST_F(PageList, InsertRenamesTheStreamsOfTheLaterPages)
 TEST_F(PageList, InsertOutsideTheListFailsAndChangesNothing)
 {
     for (int index : {-1, 2}) {
-        try {
-            Doc->InsertPage(index);
-            ADD_FAILURE() << index;
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), "Cannot insert a page at that position");
-        }
+        EXPECT_EQ(ErrorOf([&] { Doc->InsertPage(index); }), "Cannot insert a page at that position");
         EXPECT_EQ(Doc->PageCount(), 1);
         EXPECT_EQ(Doc->CurrentPageIndex(), 0);
     }
@@ -150,12 +157,7 @@ TEST_F(PageList, CopyInsertsAfterOrBeforeAndLoadsThePageFirst)
 TEST_F(PageList, PageCount)
 {
     for (int count : {-1, 26}) {
-        try {
-            Doc->SetPageCount(count);
-            ADD_FAILURE() << count;
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), "Invalid page count");
-        }
+        EXPECT_EQ(ErrorOf([&] { Doc->SetPageCount(count); }), "Invalid page count");
         EXPECT_EQ(Doc->PageCount(), 1);
     }
     Doc->SetPageCount(25);
