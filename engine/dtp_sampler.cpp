@@ -5,7 +5,10 @@
 #include "platform/numtext.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -81,16 +84,25 @@ inline Channels Interpolate(const TColor32* p, std::int64_t width, unsigned fx, 
 
 // Per-channel sum div nn. Single-precision division is exact here: a sum is at most 36 * 255, and a
 // quotient that is not whole lies at least 1/36 away from the next whole number.
+// A power of two (the usual 2 x 2 samples) divides by a shift.
 class ChannelMean {
 public:
-    explicit ChannelMean(int nn) : FDivisor(_mm_set1_ps(float(nn))) {}
+    explicit ChannelMean(int nn)
+        : FDivisor(_mm_set1_ps(float(nn))), FShift(_mm_cvtsi32_si128(std::countr_zero(unsigned(nn)))),
+          FPowerOfTwo(std::has_single_bit(unsigned(nn)))
+    {
+    }
     TColor32 operator()(Channels sum) const
     {
+        if (FPowerOfTwo)
+            return ColorOf(_mm_srl_epi32(sum, FShift));
         return ColorOf(_mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(sum), FDivisor)));
     }
 
 private:
     __m128 FDivisor;
+    __m128i FShift;
+    bool FPowerOfTwo;
 };
 
 #else
@@ -167,25 +179,54 @@ SourceView ViewOf(const TBitmap32& source)
             std::int64_t(source.Height() - 1) * 256, ChannelsOf(source.OuterColor())};
 }
 
+// The source read at (X, Y) / 256 for a point inside the pixel-centre grid.
+inline Channels ReadInside(const SourceView& s, std::int64_t X, std::int64_t Y)
+{
+    const TColor32* p = s.bits + (Y >> 8) * s.width + (X >> 8);
+    // Four equal neighbours (flat fills, the cleared background) interpolate to their own colour.
+    std::uint64_t top, bottom;
+    std::memcpy(&top, p, sizeof top);
+    std::memcpy(&bottom, p + s.width, sizeof bottom);
+    if (top == bottom && TColor32(top) == TColor32(top >> 32))
+        return ChannelsOf(TColor32(top));
+    return Interpolate(p, s.width, unsigned(X) & 255, unsigned(Y) & 255);
+}
+
 // The source read at (X, Y) / 256: interpolated only inside the pixel-centre grid,
 // 0 < X < (w - 1) * 256 and likewise Y; the outer colour elsewhere.
 inline Channels ReadBilinear(const SourceView& s, std::int64_t X, std::int64_t Y)
 {
     if (X <= 0 || Y <= 0 || X >= s.maxX || Y >= s.maxY)
         return s.outer;
-    return Interpolate(s.bits + (Y >> 8) * s.width + (X >> 8), s.width, unsigned(X) & 255, unsigned(Y) & 255);
+    return ReadInside(s, X, Y);
 }
 
-// out[i] := the per-byte mean (truncated) of sample(i, k) for k < nn.
-template <class Sample> void Oversample(TColor32* out, int count, int nn, Sample sample)
+// The indices i in [first, last) with 0 < start + steps[i] < limit, for offsets steps[0 .. count - 1]
+// that run monotonically from steps[0] == 0 (as spread steps do); last <= first when there are none.
+std::pair<int, int> InsideRun(const std::int64_t* steps, int count, std::int64_t start, std::int64_t limit)
+{
+    const std::int64_t* end = steps + count;
+    const std::int64_t *first, *last;
+    if (steps[count - 1] >= 0) {
+        first = std::partition_point(steps, end, [&](std::int64_t v) { return start + v <= 0; });
+        last = std::partition_point(steps, end, [&](std::int64_t v) { return start + v < limit; });
+    } else {
+        first = std::partition_point(steps, end, [&](std::int64_t v) { return start + v >= limit; });
+        last = std::partition_point(steps, end, [&](std::int64_t v) { return start + v > 0; });
+    }
+    return {int(first - steps), int(last - steps)};
+}
+
+// out[i] := the per-byte mean (truncated) of sample(i, k) for k < nn, for i in [first, last).
+template <class Sample> void Oversample(TColor32* out, int first, int last, int nn, Sample sample)
 {
     if (nn == 1) {
-        for (int i = 0; i < count; ++i)
+        for (int i = first; i < last; ++i)
             out[i] = ColorOf(sample(i, 0));
         return;
     }
     const ChannelMean mean(nn);
-    for (int i = 0; i < count; ++i) {
+    for (int i = first; i < last; ++i) {
         Channels sum = sample(i, 0);
         for (int k = 1; k < nn; ++k)
             sum = AddChannels(sum, sample(i, k));
@@ -272,18 +313,26 @@ const TColor32* TdtpMapSampler::GetRow(int x, int y, int count)
 {
     if (count <= 0)
         return FRow.data();
+    const Run run = SampleRun(x, y, count);
+    const TColor32 outer = FSource ? FSource->OuterColor() : 0;
+    std::fill(FRow.data(), FRow.data() + run.first, outer);
+    std::fill(FRow.data() + run.last, FRow.data() + count, outer);
+    return FRow.data();
+}
+
+TdtpMapSampler::Run TdtpMapSampler::SampleRun(int x, int y, int count)
+{
     if (FRow.size() < std::size_t(count)) {
         FRow.resize(std::size_t(count));
         FStepX.resize(std::size_t(count));
         FStepY.resize(std::size_t(count));
     }
     if (!FSource || FSource->Empty())
-        std::fill_n(FRow.data(), count, FSource ? FSource->OuterColor() : 0);
-    else if (FInverse->IsLinear() && PrepareSteps(x, y, count))
-        SampleStepped(count);
-    else
-        SamplePointwise(x, y, count);
-    return FRow.data();
+        return {};
+    if (FInverse->IsLinear() && PrepareSteps(x, y, count))
+        return SampleStepped(count);
+    SamplePointwise(x, y, count);
+    return {0, count};
 }
 
 // For an affine inverse: the read position of every sub-sample's first pixel, and the offsets of the
@@ -299,8 +348,12 @@ bool TdtpMapSampler::PrepareSteps(int x, int y, int count)
         const double dx = (p1.x() - p0.x()) * 256, dy = (p1.y() - p0.y()) * 256;
         if (!(std::fabs(dx) <= double(kStepLimit)) || !(std::fabs(dy) <= double(kStepLimit)))
             return false;
-        SpreadSteps(plat::Round(dx), count - 1, FStepX.data() + 1);
-        SpreadSteps(plat::Round(dy), count - 1, FStepY.data() + 1);
+        const std::int64_t totalX = plat::Round(dx), totalY = plat::Round(dy);
+        if (count != FStepCount || totalX != FStepTotalX || totalY != FStepTotalY) {
+            SpreadSteps(totalX, count - 1, FStepX.data() + 1);
+            SpreadSteps(totalY, count - 1, FStepY.data() + 1);
+            FStepCount = count, FStepTotalX = totalX, FStepTotalY = totalY;
+        }
     }
     for (std::size_t k = 0; k < FSubOffsets.size(); ++k) {
         const QPointF s = FInverse->TransformPoint({cx + FSubOffsets[k].x(), cy + FSubOffsets[k].y()});
@@ -310,13 +363,35 @@ bool TdtpMapSampler::PrepareSteps(int x, int y, int count)
     return true;
 }
 
-void TdtpMapSampler::SampleStepped(int count)
+// The steps are monotonic, so each sub-sample reads inside the grid along one run of the row: pixels
+// outside every run are the outer colour, those inside all runs need no bounds tests.
+TdtpMapSampler::Run TdtpMapSampler::SampleStepped(int count)
 {
     const SourceView view = ViewOf(*FSource);
     const std::int64_t *stepX = FStepX.data(), *stepY = FStepY.data();
     const std::int64_t *startX = FStartX.data(), *startY = FStartY.data();
-    Oversample(FRow.data(), count, int(FSubOffsets.size()),
-               [&](int i, int k) { return ReadBilinear(view, startX[k] + stepX[i], startY[k] + stepY[i]); });
+    const int nn = int(FSubOffsets.size());
+    int anyFirst = count, anyLast = 0, allFirst = 0, allLast = count;
+    for (int k = 0; k < nn; ++k) {
+        const auto [xFirst, xLast] = InsideRun(stepX, count, startX[k], view.maxX);
+        const auto [yFirst, yLast] = InsideRun(stepY, count, startY[k], view.maxY);
+        const int first = std::max(xFirst, yFirst), last = std::min(xLast, yLast);
+        if (first < last)
+            anyFirst = std::min(anyFirst, first), anyLast = std::max(anyLast, last);
+        allFirst = std::max(allFirst, first), allLast = std::min(allLast, last);
+    }
+    if (anyFirst >= anyLast)
+        return {};
+    if (allFirst >= allLast)
+        allFirst = allLast = anyLast;
+    auto checked = [&](int i, int k) {
+        return ReadBilinear(view, startX[k] + stepX[i], startY[k] + stepY[i]);
+    };
+    auto inside = [&](int i, int k) { return ReadInside(view, startX[k] + stepX[i], startY[k] + stepY[i]); };
+    Oversample(FRow.data(), anyFirst, allFirst, nn, checked);
+    Oversample(FRow.data(), allFirst, allLast, nn, inside);
+    Oversample(FRow.data(), allLast, anyLast, nn, checked);
+    return {anyFirst, anyLast};
 }
 
 // Any transform: every sub-sample point goes through the inverse on its own.
@@ -324,7 +399,7 @@ void TdtpMapSampler::SamplePointwise(int x, int y, int count)
 {
     const SourceView view = ViewOf(*FSource);
     const double cx = x + 0.5, cy = y + 0.5;
-    Oversample(FRow.data(), count, int(FSubOffsets.size()), [&](int i, int k) {
+    Oversample(FRow.data(), 0, count, int(FSubOffsets.size()), [&](int i, int k) {
         const QPointF s = FInverse->TransformPoint({cx + i + FSubOffsets[k].x(), cy + FSubOffsets[k].y()});
         return ReadBilinear(view, ReadCoord(s.x()), ReadCoord(s.y()));
     });
@@ -361,6 +436,15 @@ void TdtpMapSampler::Render(const QRect& sourceRect)
     const QPointF probe = FInverse->TransformPoint({x0 + 0.5, y0 + 0.5});
     if (!std::isfinite(probe.x()) || !std::isfinite(probe.y()))
         return;
-    for (int y = y0; y <= y1; ++y)
-        BlendRow(GetRow(x0, y, count), FDestination->ScanLine(y) + x0, count, master);
+    // An outer colour whose alpha the master alpha scales to 0 leaves the destination as it is.
+    if (plat::AlphaOf(FSource->OuterColor()) * master / 255 != 0) {
+        for (int y = y0; y <= y1; ++y)
+            BlendRow(GetRow(x0, y, count), FDestination->ScanLine(y) + x0, count, master);
+        return;
+    }
+    for (int y = y0; y <= y1; ++y) {
+        const Run run = SampleRun(x0, y, count);
+        BlendRow(FRow.data() + run.first, FDestination->ScanLine(y) + x0 + run.first, run.last - run.first,
+                 master);
+    }
 }
