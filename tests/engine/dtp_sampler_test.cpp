@@ -414,10 +414,18 @@ TEST(MapSampler, SteppedRenderingMatchesAWrittenOutWalk)
         src.SetMasterAlpha(masters[(seed / 5) % 4]);
         const int n = 1 + seed % 6;
         TdtpAffineTransform t;
-        const double angles[] = {0, 90, 180, 270, 45, uniform(0, 360)};
-        t.Rotate(uniform(0, w), uniform(0, h), angles[seed % 6]);
-        t.Scale(uniform(0.2, 3), uniform(0.2, 3));
-        t.Translate(uniform(-15, 40), uniform(-15, 36));
+        const double angles[] = {0, 90, 180, 270, 45, uniform(0, 360), 33.3};
+        if (seed % 7 < 4) {
+            // On the pixel grid: reads land exactly on the rim of the source.
+            const double scales[] = {0.5, 1, 2};
+            t.Rotate(double(rng() % unsigned(w)), double(rng() % unsigned(h)), angles[seed % 7]);
+            t.Scale(scales[rng() % 3], scales[rng() % 3]);
+            t.Translate(int(rng() % 40u) - 10, (int(rng() % 60u) - 20) / 2.0);
+        } else {
+            t.Rotate(uniform(0, w), uniform(0, h), angles[seed % 7]);
+            t.Scale(uniform(0.2, 3), uniform(0.2, 3));
+            t.Translate(uniform(-15, 40), uniform(-15, 36));
+        }
         TdtpAffineTransform inverse = t;
         inverse.Invert();
 
@@ -447,6 +455,29 @@ TEST(MapSampler, SteppedRenderingMatchesAWrittenOutWalk)
             EXPECT_EQ(std::vector<TColor32>(row, row + count),
                       ReferenceSteppedRow(src, inverse, x, y, count, n));
         }
+    }
+}
+
+// Two-pixel rows whose ends map just over half a fixed-point step apart: the mapped distance, rounded
+// to the floating-point grid of the far-off offset, lands on the half or above it depending on where
+// the row starts, so the rounded step alternates and each row must keep its own.
+TEST(MapSampler, RowsOfOneLengthKeepTheirOwnRoundedSteps)
+{
+    const TBitmap32 src = testsupport::RandomBitmap(24, 8, 9);
+    TdtpAffineTransform inverse;
+    inverse.a = 1.0 / 512 + std::ldexp(1.0, -47), inverse.c = 0.1, inverse.d = 1.0 / 64, inverse.e = -95.3,
+    inverse.f = -14;
+    TdtpAffineTransform t = inverse;
+    t.Invert();
+    inverse = t;
+    inverse.Invert();
+    TdtpMapSampler sampler;
+    sampler.SetSource(&src);
+    sampler.SetTransform(t);
+    sampler.SetOversampling(1);
+    for (int x = 0; x < 100; ++x) {
+        const TColor32* row = sampler.GetRow(x, 1000, 2);
+        EXPECT_EQ(std::vector<TColor32>(row, row + 2), ReferenceSteppedRow(src, inverse, x, 1000, 2, 1)) << x;
     }
 }
 
