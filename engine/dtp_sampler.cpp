@@ -234,16 +234,68 @@ template <class Sample> void Oversample(TColor32* out, int first, int last, int 
     }
 }
 
-// "Over" onto the destination honouring its alpha; the source alpha is first scaled by the master
-// alpha (truncating, M * A div 255).
+// x div 255 for the products of two bytes.
+constexpr unsigned Div255(unsigned x)
+{
+    return (x * 0x8081u) >> 23;
+}
+
+constexpr bool Div255IsExact()
+{
+    for (unsigned x = 0; x <= 255 * 255; ++x)
+        if (Div255(x) != x / 255)
+            return false;
+    return true;
+}
+static_assert(Div255IsExact());
+
+// "Over" of f onto b honouring b's alpha; f's alpha is first scaled by the master alpha (truncating,
+// M * A div 255).
+inline TColor32 MergeScaled(TColor32 f, TColor32 b, unsigned master)
+{
+    return plat::MergePixel(plat::SetAlpha(f, Div255(plat::AlphaOf(f) * master)), b);
+}
+
+// MergeScaled along a row.
 void BlendRow(const TColor32* src, TColor32* dst, int count, unsigned master)
 {
-    if (master == 255) {
-        plat::CombineLine(src, dst, count, 255, TCombineMode::cmMerge);
-        return;
+    int i = 0;
+#if defined(__SSE2__)
+    // Four at a time. Onto opaque pixels "over" is the rounded mix by the scaled alpha, which also
+    // gives the destination for alpha 0 and the source for alpha 255.
+    const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i m = _mm_set1_epi32(int(master)), div255 = _mm_set1_epi16(short(0x8081));
+    const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
+    auto mix = [&](__m128i f, __m128i b, __m128i w) {
+        const __m128i t = _mm_add_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(f, w), _mm_mullo_epi16(b, _mm_sub_epi16(c255, w))), c128);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        // Scaled alphas in the low 16 bits of the 32-bit lanes: (A * M * 0x8081) >> 23.
+        const __m128i fa =
+            _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(_mm_srli_epi32(s, 24), m), div255), 7);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(fa, zero)) == 0xFFFF)
+            continue;
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), alphaMask)) != 0xFFFF) {
+            for (int j = i; j < i + 4; ++j)
+                dst[j] = MergeScaled(src[j], dst[j], master);
+            continue;
+        }
+        // Each pixel's weight in its four 16-bit channel lanes.
+        const __m128i w = _mm_unpacklo_epi16(_mm_packs_epi32(fa, fa), _mm_packs_epi32(fa, fa));
+        const __m128i lo =
+            mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(w, w));
+        const __m128i hi =
+            mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(w, w));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_or_si128(_mm_packus_epi16(lo, hi), alphaMask));
     }
-    for (int i = 0; i < count; ++i)
-        dst[i] = plat::MergePixel(plat::SetAlpha(src[i], plat::AlphaOf(src[i]) * master / 255), dst[i]);
+#endif
+    for (; i < count; ++i)
+        dst[i] = MergeScaled(src[i], dst[i], master);
 }
 
 } // namespace

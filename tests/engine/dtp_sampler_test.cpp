@@ -429,7 +429,12 @@ TEST(MapSampler, SteppedRenderingMatchesAWrittenOutWalk)
         TdtpAffineTransform inverse = t;
         inverse.Invert();
 
-        const TBitmap32 start = testsupport::RandomBitmap(40, 36, unsigned(seed + 500));
+        // Mostly opaque targets (a page) on every other seed, with a few pixels of any alpha among them.
+        TBitmap32 start = testsupport::RandomBitmap(40, 36, unsigned(seed + 500));
+        if (seed % 2 == 0)
+            for (std::int64_t i = 0; i < start.PixelCount(); ++i)
+                if (rng() % 16 != 0)
+                    start.Bits()[i] |= 0xFF000000u;
         const TBitmap32 actual = RenderOnto(start, src, t, n);
         TBitmap32 expected = start;
         const QRect area = DestinationArea(src, t, start);
