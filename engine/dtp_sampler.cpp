@@ -89,7 +89,7 @@ class ChannelMean {
 public:
     explicit ChannelMean(int nn)
         : FDivisor(_mm_set1_ps(float(nn))), FShift(_mm_cvtsi32_si128(std::countr_zero(unsigned(nn)))),
-          FPowerOfTwo(std::has_single_bit(unsigned(nn)))
+          FPowerOfTwo((nn & (nn - 1)) == 0)
     {
     }
     TColor32 operator()(Channels sum) const
@@ -217,8 +217,10 @@ std::pair<int, int> InsideRun(const std::int64_t* steps, int count, std::int64_t
     return {int(first - steps), int(last - steps)};
 }
 
-// out[i] := the per-byte mean (truncated) of sample(i, k) for k < nn, for i in [first, last).
-template <class Sample> void Oversample(TColor32* out, int first, int last, int nn, Sample sample)
+// out[i] := the per-byte mean (truncated) of sample(i, k) for k < nn, for i in [first, last); or the
+// colour uniform(i, colour) gives when it returns true, which must be that mean.
+template <class Sample, class Uniform>
+void Oversample(TColor32* out, int first, int last, int nn, Sample sample, Uniform uniform)
 {
     if (nn == 1) {
         for (int i = first; i < last; ++i)
@@ -227,11 +229,40 @@ template <class Sample> void Oversample(TColor32* out, int first, int last, int 
     }
     const ChannelMean mean(nn);
     for (int i = first; i < last; ++i) {
+        if (uniform(i, out[i]))
+            continue;
         Channels sum = sample(i, 0);
         for (int k = 1; k < nn; ++k)
             sum = AddChannels(sum, sample(i, k));
         out[i] = mean(sum);
     }
+}
+
+template <class Sample> void Oversample(TColor32* out, int first, int last, int nn, Sample sample)
+{
+    Oversample(out, first, last, nn, sample, [](int, TColor32&) { return false; });
+}
+
+// True when all pixels that reads between (X0, Y0) and (X1, Y1) touch equal one colour, which is then
+// every such read. The reads lie inside the grid and less than a pixel apart, so those pixels form a
+// block of 2 or 3 columns and rows.
+inline bool FlatBlock(const SourceView& s, std::int64_t X0, std::int64_t X1, std::int64_t Y0, std::int64_t Y1,
+                      TColor32& colour)
+{
+    const std::int64_t ix = X0 >> 8, iy = Y0 >> 8;
+    const bool third = (X1 >> 8) != ix;
+    const std::int64_t rows = (Y1 >> 8) - iy + 2;
+    const TColor32* p = s.bits + iy * s.width + ix;
+    const TColor32 c = p[0];
+    const std::uint64_t pair = c | std::uint64_t(c) << 32;
+    for (std::int64_t r = 0; r < rows; ++r, p += s.width) {
+        std::uint64_t two;
+        std::memcpy(&two, p, sizeof two);
+        if (two != pair || (third && p[2] != c))
+            return false;
+    }
+    colour = c;
+    return true;
 }
 
 // x div 255 for the products of two bytes.
@@ -441,7 +472,15 @@ TdtpMapSampler::Run TdtpMapSampler::SampleStepped(int count)
     };
     auto inside = [&](int i, int k) { return ReadInside(view, startX[k] + stepX[i], startY[k] + stepY[i]); };
     Oversample(FRow.data(), anyFirst, allFirst, nn, checked);
-    Oversample(FRow.data(), allFirst, allLast, nn, inside);
+    // A pixel's samples lie within a fixed box around its centre's steps: when that box is narrower
+    // than a source pixel, one flat block of source pixels gives the whole pixel at once.
+    const auto [lowX, highX] = std::minmax_element(startX, startX + nn);
+    const auto [lowY, highY] = std::minmax_element(startY, startY + nn);
+    const bool small = *highX - *lowX < 256 && *highY - *lowY < 256;
+    Oversample(FRow.data(), allFirst, allLast, nn, inside, [&](int i, TColor32& colour) {
+        return small && FlatBlock(view, *lowX + stepX[i], *highX + stepX[i], *lowY + stepY[i],
+                                  *highY + stepY[i], colour);
+    });
     Oversample(FRow.data(), allLast, anyLast, nn, checked);
     return {anyFirst, anyLast};
 }
