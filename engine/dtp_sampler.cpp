@@ -245,24 +245,25 @@ template <class Sample> void Oversample(TColor32* out, int first, int last, int 
 
 // True when all pixels that reads between (X0, Y0) and (X1, Y1) touch equal one colour, which is then
 // every such read. The reads lie inside the grid and less than a pixel apart, so those pixels form a
-// block of 2 or 3 columns and rows.
+// block of 2 or 3 columns and rows; a block of 2 tests its second column or row twice, which keeps
+// the test free of branches that depend on where the reads fall.
 inline bool FlatBlock(const SourceView& s, std::int64_t X0, std::int64_t X1, std::int64_t Y0, std::int64_t Y1,
                       TColor32& colour)
 {
     const std::int64_t ix = X0 >> 8, iy = Y0 >> 8;
-    const bool third = (X1 >> 8) != ix;
-    const std::int64_t rows = (Y1 >> 8) - iy + 2;
-    const TColor32* p = s.bits + iy * s.width + ix;
-    const TColor32 c = p[0];
+    const std::int64_t last = 1 + (X1 >> 8) - ix;
+    const TColor32* r0 = s.bits + iy * s.width + ix;
+    const TColor32 *r1 = r0 + s.width, *r2 = r0 + (1 + (Y1 >> 8) - iy) * s.width;
+    const TColor32 c = r0[0];
     const std::uint64_t pair = c | std::uint64_t(c) << 32;
-    for (std::int64_t r = 0; r < rows; ++r, p += s.width) {
-        std::uint64_t two;
-        std::memcpy(&two, p, sizeof two);
-        if (two != pair || (third && p[2] != c))
-            return false;
-    }
+    std::uint64_t a, b, d;
+    std::memcpy(&a, r0, sizeof a);
+    std::memcpy(&b, r1, sizeof b);
+    std::memcpy(&d, r2, sizeof d);
+    const bool flat =
+        ((a ^ pair) | (b ^ pair) | (d ^ pair) | (r0[last] ^ c) | (r1[last] ^ c) | (r2[last] ^ c)) == 0;
     colour = c;
-    return true;
+    return flat;
 }
 
 // x div 255 for the products of two bytes.
