@@ -77,7 +77,7 @@ void BM_MapSamplerRenderShapeCache(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * cache.PixelCount());
 }
-BENCHMARK(BM_MapSamplerRenderShapeCache)->Args({30, 2})->Args({30, 3})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapSamplerRenderShapeCache)->Args({0, 2})->Args({30, 2})->Args({30, 3})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -447,23 +447,27 @@ bool TdtpMapSampler::PrepareSteps(int x, int y, int count)
     return true;
 }
 
-// The steps are monotonic, so each sub-sample reads inside the grid along one run of the row: pixels
-// outside every run are the outer colour, those inside all runs need no bounds tests.
+// The steps are monotonic, so each sub-sample reads inside the grid along one run of the row, and
+// that run's ends move monotonically with the sub-sample's start: the runs of the lowest and the
+// highest start bound all others. Pixels outside every run are the outer colour, those inside all
+// runs need no bounds tests.
 TdtpMapSampler::Run TdtpMapSampler::SampleStepped(int count)
 {
     const SourceView view = ViewOf(*FSource);
     const std::int64_t *stepX = FStepX.data(), *stepY = FStepY.data();
     const std::int64_t *startX = FStartX.data(), *startY = FStartY.data();
     const int nn = int(FSubOffsets.size());
-    int anyFirst = count, anyLast = 0, allFirst = 0, allLast = count;
-    for (int k = 0; k < nn; ++k) {
-        const auto [xFirst, xLast] = InsideRun(stepX, count, startX[k], view.maxX);
-        const auto [yFirst, yLast] = InsideRun(stepY, count, startY[k], view.maxY);
-        const int first = std::max(xFirst, yFirst), last = std::min(xLast, yLast);
-        if (first < last)
-            anyFirst = std::min(anyFirst, first), anyLast = std::max(anyLast, last);
-        allFirst = std::max(allFirst, first), allLast = std::min(allLast, last);
-    }
+    const auto [lowX, highX] = std::minmax_element(startX, startX + nn);
+    const auto [lowY, highY] = std::minmax_element(startY, startY + nn);
+    const auto [lowXFirst, lowXLast] = InsideRun(stepX, count, *lowX, view.maxX);
+    const auto [highXFirst, highXLast] = InsideRun(stepX, count, *highX, view.maxX);
+    const auto [lowYFirst, lowYLast] = InsideRun(stepY, count, *lowY, view.maxY);
+    const auto [highYFirst, highYLast] = InsideRun(stepY, count, *highY, view.maxY);
+    // Where some sample may read inside (a hull of the union), and where all do.
+    const int anyFirst = std::max(std::min(lowXFirst, highXFirst), std::min(lowYFirst, highYFirst));
+    const int anyLast = std::min(std::max(lowXLast, highXLast), std::max(lowYLast, highYLast));
+    int allFirst = std::max({lowXFirst, highXFirst, lowYFirst, highYFirst});
+    int allLast = std::min({lowXLast, highXLast, lowYLast, highYLast});
     if (anyFirst >= anyLast)
         return {};
     if (allFirst >= allLast)
@@ -475,8 +479,6 @@ TdtpMapSampler::Run TdtpMapSampler::SampleStepped(int count)
     Oversample(FRow.data(), anyFirst, allFirst, nn, checked);
     // A pixel's samples lie within a fixed box around its centre's steps: when that box is narrower
     // than a source pixel, one flat block of source pixels gives the whole pixel at once.
-    const auto [lowX, highX] = std::minmax_element(startX, startX + nn);
-    const auto [lowY, highY] = std::minmax_element(startY, startY + nn);
     const bool small = *highX - *lowX < 256 && *highY - *lowY < 256;
     Oversample(FRow.data(), allFirst, allLast, nn, inside, [&](int i, TColor32& colour) {
         return small && FlatBlock(view, *lowX + stepX[i], *highX + stepX[i], *lowY + stepY[i],
