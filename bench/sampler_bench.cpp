@@ -5,19 +5,17 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
 constexpr int kSize = 1500;
 
-// Args: angle in degrees, oversampling.
-void BM_MapSamplerRender(benchmark::State& state)
+// Renders the cache through t onto a white target with the state's oversampling (second argument).
+void RenderRepeatedly(benchmark::State& state, const TBitmap32& cache, const TdtpAffineTransform& t)
 {
-    const TBitmap32 cache = testsupport::RandomBitmap(kSize, kSize, 1);
     TBitmap32 target(kSize, kSize);
     target.Clear(0xFFFFFFFFu);
-    TdtpAffineTransform t;
-    t.Rotate(kSize / 2.0, kSize / 2.0, double(state.range(0)));
     TdtpMapSampler sampler;
     sampler.SetDestination(&target);
     sampler.SetSource(&cache);
@@ -27,7 +25,16 @@ void BM_MapSamplerRender(benchmark::State& state)
         sampler.Render(cache.BoundsRect());
         benchmark::DoNotOptimize(target.Bits());
     }
-    state.SetItemsProcessed(state.iterations() * target.PixelCount());
+}
+
+// Args: angle in degrees, oversampling.
+void BM_MapSamplerRender(benchmark::State& state)
+{
+    const TBitmap32 cache = testsupport::RandomBitmap(kSize, kSize, 1);
+    TdtpAffineTransform t;
+    t.Rotate(kSize / 2.0, kSize / 2.0, double(state.range(0)));
+    RenderRepeatedly(state, cache, t);
+    state.SetItemsProcessed(state.iterations() * std::int64_t(kSize) * kSize);
 }
 BENCHMARK(BM_MapSamplerRender)
     ->Args({30, 2})
@@ -61,23 +68,17 @@ void BM_MapSamplerRenderShapeCache(benchmark::State& state)
 {
     TBitmap32 cache = EllipseCache(480, 360);
     cache.SetMasterAlpha(178);
-    TBitmap32 target(kSize, kSize);
-    target.Clear(0xFFFFFFFFu);
     TdtpAffineTransform t;
     t.Rotate(240, 180, double(state.range(0)));
     t.Translate(500, 400);
-    TdtpMapSampler sampler;
-    sampler.SetDestination(&target);
-    sampler.SetSource(&cache);
-    sampler.SetTransform(t);
-    sampler.SetOversampling(int(state.range(1)));
-    for (auto _ : state) {
-        sampler.Render(cache.BoundsRect());
-        benchmark::DoNotOptimize(target.Bits());
-    }
+    RenderRepeatedly(state, cache, t);
     state.SetItemsProcessed(state.iterations() * cache.PixelCount());
 }
-BENCHMARK(BM_MapSamplerRenderShapeCache)->Args({0, 2})->Args({30, 2})->Args({30, 3})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapSamplerRenderShapeCache)
+    ->Args({0, 2})
+    ->Args({30, 2})
+    ->Args({30, 3})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
