@@ -182,14 +182,7 @@ SourceView ViewOf(const TBitmap32& source)
 // The source read at (X, Y) / 256 for a point inside the pixel-centre grid.
 inline Channels ReadInside(const SourceView& s, std::int64_t X, std::int64_t Y)
 {
-    const TColor32* p = s.bits + (Y >> 8) * s.width + (X >> 8);
-    // Four equal neighbours (flat fills, the cleared background) interpolate to their own colour.
-    std::uint64_t top, bottom;
-    std::memcpy(&top, p, sizeof top);
-    std::memcpy(&bottom, p + s.width, sizeof bottom);
-    if (top == bottom && TColor32(top) == TColor32(top >> 32))
-        return ChannelsOf(TColor32(top));
-    return Interpolate(p, s.width, unsigned(X) & 255, unsigned(Y) & 255);
+    return Interpolate(s.bits + (Y >> 8) * s.width + (X >> 8), s.width, unsigned(X) & 255, unsigned(Y) & 255);
 }
 
 // The source read at (X, Y) / 256: interpolated only inside the pixel-centre grid,
@@ -217,8 +210,9 @@ std::pair<int, int> InsideRun(const std::int64_t* steps, int count, std::int64_t
     return {int(first - steps), int(last - steps)};
 }
 
-// out[i] := the per-byte mean (truncated) of sample(i, k) for k < nn, for i in [first, last); or the
-// colour uniform(i, colour) gives when it returns true, which must be that mean.
+// out[i] := the per-byte mean (truncated) of sample(i, k) for k < nn, for i in [first, last). With
+// several samples, uniform(i, colour) may give that mean at once by returning true; a single sample
+// costs less than that test.
 template <class Sample, class Uniform>
 void Oversample(TColor32* out, int first, int last, int nn, Sample sample, Uniform uniform)
 {
