@@ -220,6 +220,13 @@ void TdtpDocument::SetFocusedShape(TdtpShape* shape)
 void TdtpDocument::ShapeDestroyed(TdtpShape* shape)
 {
     // References go before the handler sees the shape.
+    ForgetShape(shape);
+    if (OnShapeDestroy)
+        OnShapeDestroy(this, shape);
+}
+
+void TdtpDocument::ForgetShape(TdtpShape* shape)
+{
     auto inside = [shape](const TdtpShape* s) {
         for (; s; s = s->ParentShape())
             if (s == shape)
@@ -234,8 +241,6 @@ void TdtpDocument::ShapeDestroyed(TdtpShape* shape)
         FEditedShape = nullptr;
     if (FLastCopyPage == shape)
         FLastCopyPage = nullptr;
-    if (OnShapeDestroy)
-        OnShapeDestroy(this, shape);
 }
 
 void TdtpDocument::LoadError(TdtpShape* shape, const QString& message)
