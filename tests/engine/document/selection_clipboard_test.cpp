@@ -216,31 +216,45 @@ TEST_F(SelectionTest, PastedPicturesKeepTheirDataApart)
 
 TEST_F(SelectionTest, WithoutCurrentPageNothingIsPastedOrAdded)
 {
-    AddRect("A", 10, 20);
-    Select({"A"});
-    Doc->CopySelection();
-    Doc->Clear();
-    ASSERT_EQ(Doc->GetCurrentPage(), nullptr);
-    EXPECT_TRUE(Doc->CanPaste());
-    Doc->Paste();
-    EXPECT_EQ(Doc->PasteXmlText(QGuiApplication::clipboard()->text()), 0);
-    EXPECT_EQ(Doc->AddShape(MakeRect(0, 0)), -1);
-    Doc->InsertShape(0, MakeRect(0, 0));
-    EXPECT_EQ(Doc->ExtractShape(nullptr), nullptr);
-    EXPECT_EQ(Doc->GetShapeCount(), 0);
-    EXPECT_EQ(Doc->GetSelection(0), nullptr);
-    EXPECT_FALSE(Doc->HasSelection());
-    // Every command is a quiet no-op.
-    Doc->DeleteSelection();
-    Doc->GroupSelection();
-    Doc->UngroupSelection();
-    Doc->BringToFront();
-    Doc->AlignLefts();
-    Doc->SpaceVertically();
-    Doc->DeselectAll();
-    TdtpShape* hit = nullptr;
-    EXPECT_EQ(Doc->HitTestShapes({10, 10}, hit), hkNone);
-    EXPECT_EQ(hit, nullptr);
+    for (const bool clear : {true, false}) {
+        SCOPED_TRACE(clear ? "cleared" : "page count 0");
+        SetUp();
+        AddRect("A", 10, 20);
+        Select({"A"});
+        Doc->CopySelection();
+        if (clear)
+            Doc->Clear();
+        else
+            Doc->SetPageCount(0);
+        ASSERT_EQ(Doc->GetCurrentPage(), nullptr);
+        EXPECT_TRUE(Doc->CanPaste());
+        Doc->Paste();
+        EXPECT_EQ(Doc->PasteXmlText(QGuiApplication::clipboard()->text()), 0);
+        EXPECT_EQ(Doc->AddShape(MakeRect(0, 0)), -1);
+        Doc->InsertShape(0, MakeRect(0, 0));
+        EXPECT_EQ(Doc->ExtractShape(nullptr), nullptr);
+        EXPECT_EQ(Doc->GetShapeCount(), 0);
+        EXPECT_EQ(Doc->GetSelection(0), nullptr);
+        EXPECT_FALSE(Doc->HasSelection());
+        EXPECT_EQ(Doc->SelectionToXmlText(), "");
+        // Every command is a quiet no-op.
+        Doc->DeleteSelection();
+        Doc->GroupSelection();
+        Doc->UngroupSelection();
+        Doc->BringToFront();
+        Doc->SendBackward();
+        Doc->AlignLefts();
+        Doc->SpaceVertically();
+        Doc->DeselectAll();
+        TdtpShape* hit = nullptr;
+        EXPECT_EQ(Doc->HitTestShapes({10, 10}, hit), hkNone);
+        EXPECT_EQ(hit, nullptr);
+        // A page added later starts empty and takes a paste without offset.
+        Doc->AddPage();
+        Doc->Paste();
+        ASSERT_EQ(Doc->GetShapeCount(), 1);
+        EXPECT_FLOAT_EQ(Doc->GetShapes(0)->DocLeft(), 10);
+    }
 }
 
 TEST_F(SelectionTest, CommandsRefuseToRunWhileTheDocumentIsBusy)

@@ -2,6 +2,8 @@
 #include "engine/dtp_group_shape.h"
 #include "selection_test_support.h"
 
+#include <cmath>
+
 using doctest::SelectionTest;
 
 TEST_F(SelectionTest, StackingCommandsMoveTheSelectedShapesTogether)
@@ -154,4 +156,38 @@ TEST_F(SelectionTest, ShapeListOperationsAnnounceTheChangeAndDropReferences)
     EXPECT_EQ(Order(), "AC");
     Doc->DeleteShape(7);
     EXPECT_EQ(changes, 4);
+}
+
+TEST_F(SelectionTest, HitTestingPrefersHandlesOfTheSelectionOverBodiesAbove)
+{
+    TdtpShape* a = AddRect("A", 10, 20);
+    TdtpShape* b = AddRect("B", 15, 22);
+    auto client = [](TdtpShape* shape, double x, double y) {
+        const QPointF p = shape->ShapeToScreen({x, y});
+        return QPoint(int(std::lround(p.x())), int(std::lround(p.y())));
+    };
+    struct Case {
+        const char* name;
+        bool selectA;
+        QPoint point;
+        int kind;
+        TdtpShape* shape;
+    };
+    const Case cases[] = {
+        {"body on top", false, client(b, 10, 5), hkMove, b},
+        {"body below, where it shows", false, client(a, 2, 5), hkMove, a},
+        {"handle under another body", true, client(a, 20, 10), hkBottomRight, a},
+        {"handle not selected: the body above", false, client(a, 20, 10), hkMove, b},
+        {"empty page", false, client(a, 100, 100), hkNone, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(c.selectA ? QStringList{"A"} : QStringList{});
+        TdtpShape* hit = nullptr;
+        EXPECT_EQ(Doc->HitTestShapes(c.point, hit), c.kind);
+        EXPECT_EQ(hit, c.shape);
+    }
+    Doc->SetReadOnly(true);
+    TdtpShape* hit = nullptr;
+    EXPECT_EQ(Doc->HitTestShapes(client(b, 10, 5), hit), hkNone);
 }
