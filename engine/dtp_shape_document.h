@@ -14,6 +14,7 @@
 #include <span>
 #include <vector>
 
+class TdtpFontManager;
 class TdtpShape;
 class TqxStorage;
 
@@ -75,4 +76,6 @@ public:
     virtual void EndShapeEdit(bool accept) = 0;
     // The shape being edited in place; null outside in-shape edit mode.
     virtual TdtpShape* EditedShape() const { return nullptr; }
+    // The fonts polygon text takes its glyph outlines from; null when the document keeps none.
+    virtual TdtpFontManager* GetFontManager() { return nullptr; }
 };

@@ -247,6 +247,7 @@ public:
     TColor HandleEdgeColor() const override { return FSettings.HandleEdgeColor; }
     std::unique_ptr<IdtpHandlePainter> CreateHandlePainter(TdtpShape* shape) override;
     void EndShapeEdit(bool accept) override;
+    TdtpFontManager* GetFontManager() override { return FFontManager.get(); }
 
     // ---- IdtpPageDocument ----
     TdtpBitmapResource* DefaultBackground() override { return FDefaultBackground.get(); }
