@@ -259,7 +259,10 @@ void TdtpPolygonText::LoadFromXmlNode(TXmlNode node)
 {
     // Read before the text keys: the layout that follows them depends on these.
     if (node) {
-        StoreTransformMethod(node.ReadInteger("TransformMethod", 0));
+        // As the setter: the subdivide flag changes only with the method.
+        const int method = std::clamp(node.ReadInteger("TransformMethod", 0), 0, 255);
+        if (method != FTransformMethod)
+            StoreTransformMethod(method);
         FUseOutline = node.ReadBool("UseOutline", false);
         const float width = node.ReadSingle("OutlineWidth", 0);
         FOutlineWidth = std::isfinite(width) ? std::clamp(double(width), -1e6, 1e6) : 0;
