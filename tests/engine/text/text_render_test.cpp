@@ -52,9 +52,11 @@ TEST(TextRender, InkLiesInTheBoxInTheTextColour)
         // The g's descender reaches the lower quarter of the cell.
         EXPECT_GT(ink.Bottom, top + text.DocHeight() * dpm * 0.75);
         for (int y = 0; y < bitmap.Height(); ++y)
-            for (int x = 0; x < bitmap.Width(); ++x)
-                if (bitmap.Pixel(x, y) >> 24)
+            for (int x = 0; x < bitmap.Width(); ++x) {
+                if (bitmap.Pixel(x, y) >> 24) {
                     ASSERT_EQ(bitmap.Pixel(x, y) & 0xFFFFFF, 0xFF0000u);
+                }
+            }
     }
 }
 
