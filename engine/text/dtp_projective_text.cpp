@@ -22,26 +22,6 @@ private:
     bool& FFlag;
 };
 
-// The document's undo recording suspended for a scope.
-class TUndoSuspended {
-public:
-    explicit TUndoSuspended(IdtpShapeDocument* document) : FDocument(document)
-    {
-        if (FDocument)
-            FDocument->DisableUndo();
-    }
-    ~TUndoSuspended()
-    {
-        if (FDocument)
-            FDocument->EnableUndo();
-    }
-    TUndoSuspended(const TUndoSuspended&) = delete;
-    TUndoSuspended& operator=(const TUndoSuspended&) = delete;
-
-private:
-    IdtpShapeDocument* FDocument;
-};
-
 bool Finite(QPointF p)
 {
     return std::isfinite(p.x()) && std::isfinite(p.y());
@@ -109,7 +89,7 @@ void TdtpProjectiveText::FitToPoints()
     if (!std::all_of(FPoints.begin(), FPoints.end(), Finite))
         return;
     TFitting fitting(FFitting);
-    TUndoSuspended undo(Document());
+    TUndoOff undo(Document());
     double minX = FPoints[0].x(), maxX = minX, minY = FPoints[0].y(), maxY = minY;
     for (const QPointF& p : FPoints) {
         minX = std::min(minX, p.x());

@@ -39,6 +39,24 @@ double Proportional(int h, const QSizeF& e, double w, double boxH)
     return std::isfinite(r) ? h * r : double(kMaxTextPixels);
 }
 
+// The largest height in [lo, hi) that passes, given that lo passes and hi does not, for extents that
+// grow with the height.
+TTextFit Bisect(const std::function<QSizeF(int)>& extent, int lo, QSizeF loExtent, int hi,
+                const std::function<bool(const QSizeF&)>& passes)
+{
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        const QSizeF e = extent(mid);
+        if (passes(e)) {
+            lo = mid;
+            loExtent = e;
+        } else {
+            hi = mid;
+        }
+    }
+    return {lo, loExtent};
+}
+
 } // namespace
 
 const QPaintDevice* TextMeasuringDevice()
@@ -162,20 +180,9 @@ TTextFit FitTextHeight(const std::function<QSizeF(int)>& extent, int start, doub
                     e = pe;
                     continue;
                 }
-                // The fit lies between the probe and h.
-                int lo = probe, hi = h;
-                QSizeF loExtent = pe;
-                while (hi - lo > 1) {
-                    const int mid = lo + (hi - lo) / 2;
-                    const QSizeF me = extent(mid);
-                    if (Exceeds(me, boxWidth, boxHeight))
-                        hi = mid;
-                    else {
-                        lo = mid;
-                        loExtent = me;
-                    }
-                }
-                return {lo, loExtent};
+                // The fit lies between the probe (fits) and h (exceeds).
+                return Bisect(extent, probe, pe, h,
+                              [&](const QSizeF& x) { return !Exceeds(x, boxWidth, boxHeight); });
             }
             --h;
             e = extent(h);
@@ -195,19 +202,8 @@ TTextFit FitTextHeight(const std::function<QSizeF(int)>& extent, int start, doub
                 e = pe;
                 continue;
             }
-            int lo = h, hi = probe;
-            QSizeF loExtent = e;
-            while (hi - lo > 1) {
-                const int mid = lo + (hi - lo) / 2;
-                const QSizeF me = extent(mid);
-                if (Smaller(me, boxWidth, boxHeight)) {
-                    lo = mid;
-                    loExtent = me;
-                } else {
-                    hi = mid;
-                }
-            }
-            return {lo, loExtent};
+            return Bisect(extent, h, e, probe,
+                          [&](const QSizeF& x) { return Smaller(x, boxWidth, boxHeight); });
         }
         const QSizeF next = extent(h + 1);
         if (!Smaller(next, boxWidth, boxHeight))

@@ -15,26 +15,6 @@ namespace {
 // Most spans one XML element list gives a shape.
 constexpr int kMaxStoredSpans = 1'000'000;
 
-// The document's undo recording suspended for a scope.
-class TUndoOff {
-public:
-    explicit TUndoOff(IdtpShapeDocument* document) : FDocument(document)
-    {
-        if (FDocument)
-            FDocument->DisableUndo();
-    }
-    ~TUndoOff()
-    {
-        if (FDocument)
-            FDocument->EnableUndo();
-    }
-    TUndoOff(const TUndoOff&) = delete;
-    TUndoOff& operator=(const TUndoOff&) = delete;
-
-private:
-    IdtpShapeDocument* FDocument;
-};
-
 // A flag set for a scope.
 class TFlagScope {
 public:
@@ -64,6 +44,18 @@ float FiniteOr(float value, float def)
 }
 
 } // namespace
+
+TUndoOff::TUndoOff(IdtpShapeDocument* document) : FDocument(document)
+{
+    if (FDocument)
+        FDocument->DisableUndo();
+}
+
+TUndoOff::~TUndoOff()
+{
+    if (FDocument)
+        FDocument->EnableUndo();
+}
 
 TdtpTextBaseShape::TdtpTextBaseShape()
 {

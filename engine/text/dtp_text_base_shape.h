@@ -13,6 +13,18 @@
 
 class TdtpTextBaseShape;
 
+// The document's undo recording suspended for a scope (nothing without a document).
+class TUndoOff {
+public:
+    explicit TUndoOff(IdtpShapeDocument* document);
+    ~TUndoOff();
+    TUndoOff(const TUndoOff&) = delete;
+    TUndoOff& operator=(const TUndoOff&) = delete;
+
+private:
+    IdtpShapeDocument* FDocument;
+};
+
 // One laid-out line.
 struct TdtpTextSpan {
     TdtpTextBaseShape* Owner = nullptr;
