@@ -36,7 +36,8 @@ double Proportional(int h, const QSizeF& e, double w, double boxH)
         r = std::min(r, w / e.width());
     if (e.height() > 0)
         r = std::min(r, boxH / e.height());
-    return std::isfinite(r) ? h * r : double(kMaxTextPixels);
+    // Held to the heights there are, so that it converts to int.
+    return std::isfinite(r) ? std::clamp(h * r, 0.0, double(kMaxTextPixels)) : double(kMaxTextPixels);
 }
 
 // The largest height in [lo, hi) that passes, given that lo passes and hi does not, for extents that
