@@ -266,6 +266,7 @@ public:
         if (OnShapeListChanged)
             OnShapeListChanged(this);
     }
+    TdtpFontManager* GetFontManager() override { return FFontManager.get(); }
 
     // ---- IdtpPageDocument ----
     TdtpBitmapResource* DefaultBackground() override { return FDefaultBackground.get(); }
