@@ -89,12 +89,7 @@ void TdtpViewOverlay::SetDottedRect(int id, const QRect& rect, TColor color)
         RemoveMark(id);
         return;
     }
-    SetMark(id, r, [r, color](QPainter& canvas) {
-        handledraw::TCanvasState state(canvas);
-        canvas.setPen(handledraw::DottedPen(color));
-        canvas.setBrush(Qt::NoBrush);
-        handledraw::Rectangle(canvas, r);
-    });
+    SetMark(id, r, [r, color](QPainter& canvas) { handledraw::DottedRectangle(canvas, r, color); });
 }
 
 void TdtpViewOverlay::Invalidate(const QRect& rect)
