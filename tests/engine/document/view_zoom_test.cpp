@@ -178,3 +178,24 @@ TEST_F(ViewZoom, DegenerateClientsAndPercentagesKeepAPositiveFiniteZoom)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ViewParent, GettingAParentFitsTheWidthAndAnnouncesThePage)
+{
+    doctest::RegisterClasses();
+    QWidget host;
+    host.resize(900, 700);
+    TdtpDocument doc;
+    doc.resize(600, 500);
+    doc.SetZoomPercent(250);
+    std::vector<TdtpPage*> pages;
+    doc.OnPageChanged = [&](TdtpDocument*, TdtpPage* page) { pages.push_back(page); };
+    doc.setParent(&host);
+    EXPECT_DOUBLE_EQ(doc.ZoomPercent(), 100);
+    EXPECT_EQ(pages, std::vector<TdtpPage*>{doc.GetCurrentPage()});
+    EXPECT_EQ(doc.UndoCount(), 0);
+    doc.setParent(nullptr);
+}
+
+} // namespace
