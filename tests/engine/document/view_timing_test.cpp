@@ -107,6 +107,8 @@ protected:
         viewtest::ShowDocument(*Doc, 800, 600);
         Doc->SetZoomPercent(300);
     }
+    // The document's timers belong to the clock: the document goes first.
+    void TearDown() override { Doc.reset(); }
     TFakeClock Clock;
 };
 
