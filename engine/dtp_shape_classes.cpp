@@ -4,6 +4,8 @@
 #include "engine/dtp_page.h"
 #include "engine/dtp_shape.h"
 #include "engine/shapes/dtp_ellipse_shape.h"
+#include "engine/shapes/dtp_freehand_shape.h"
+#include "engine/shapes/dtp_line_shape.h"
 #include "engine/shapes/dtp_pentagon_shape.h"
 #include "engine/shapes/dtp_polygon_shape.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
@@ -28,6 +30,8 @@ void RegisterShapeClasses()
     AddShapeClass<TdtpTrapezoidShape>();
     AddShapeClass<TdtpRhombusShape>();
     AddShapeClass<TdtpSonyShape>();
+    AddShapeClass<TdtpLineShape>();
+    AddShapeClass<TdtpFreehandShape>();
     AddShapeClass<TdtpEffectShape>();
     AddShapeClass<TdtpGroupShape>();
 }

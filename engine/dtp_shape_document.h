@@ -75,4 +75,6 @@ public:
     virtual void EndShapeEdit(bool accept) = 0;
     // The shape being edited in place; null outside in-shape edit mode.
     virtual TdtpShape* EditedShape() const { return nullptr; }
+    // A shape left a page's list by itself (a freehand drawing cancelled or left empty).
+    virtual void ShapeListChanged() {}
 };

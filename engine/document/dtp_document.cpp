@@ -221,6 +221,13 @@ void TdtpDocument::SetFocusedShape(TdtpShape* shape)
 void TdtpDocument::ShapeDestroyed(TdtpShape* shape)
 {
     // References go before the handler sees the shape.
+    ForgetShape(shape);
+    if (OnShapeDestroy)
+        OnShapeDestroy(this, shape);
+}
+
+void TdtpDocument::ForgetShape(TdtpShape* shape)
+{
     auto inside = [shape](const TdtpShape* s) {
         for (; s; s = s->ParentShape())
             if (s == shape)
@@ -236,8 +243,6 @@ void TdtpDocument::ShapeDestroyed(TdtpShape* shape)
     if (FLastCopyPage == shape)
         FLastCopyPage = nullptr;
     FView->Hint.Forget(shape);
-    if (OnShapeDestroy)
-        OnShapeDestroy(this, shape);
 }
 
 void TdtpDocument::LoadError(TdtpShape* shape, const QString& message)

@@ -115,6 +115,20 @@ public:
     void SetCurrentPage(TdtpPage* page) { SetCurrentPageIndex(IndexOfPage(page)); }
     // Appends the page (null: a new page of the default size); returns its index.
     int AddPage(std::unique_ptr<TdtpPage> page = nullptr);
+    // The page list keeps page i in the streams of number i + 1: every operation that shifts pages
+    // renames the streams of the pages it shifts, so unloaded pages keep their content.
+    // Inserts at 0 <= index <= PageCount (null: a new page) and makes it current; else raises.
+    void InsertPage(int index, std::unique_ptr<TdtpPage> page = nullptr);
+    // Deletes and frees the page with its streams; nothing out of range.
+    void DeletePage(int index);
+    // Takes the page out (loaded first, its streams deleted); the caller owns it. Null out of range.
+    std::unique_ptr<TdtpPage> ExtractPage(int index);
+    void MovePage(int from, int to);
+    // Inserts a copy of the page after newIndex's page when newIndex >= index, else at newIndex.
+    void CopyPage(int index, int newIndex);
+    // 0..25 pages: default pages appended or the last pages deleted; else raises.
+    void SetPageCount(int count);
+    static constexpr int kMaxPageCount = 25;
     void LoadPageContent(int index) override;
 
     // ---- Undo ----
@@ -312,6 +326,11 @@ public:
     TColor HandleEdgeColor() const override { return FSettings.HandleEdgeColor; }
     std::unique_ptr<IdtpHandlePainter> CreateHandlePainter(TdtpShape* shape) override;
     void EndShapeEdit(bool accept) override;
+    void ShapeListChanged() override
+    {
+        if (OnShapeListChanged)
+            OnShapeListChanged(this);
+    }
 
     // ---- IdtpPageDocument ----
     TdtpBitmapResource* DefaultBackground() override { return FDefaultBackground.get(); }
@@ -348,6 +367,16 @@ private:
     void ReportProgress(TdtpProgressType type, int count, int total, double percent);
     void BuildHitOffsets();
     void FirePageChanged(TdtpPage* page);
+    // OnPageChanged for every page from index to the last.
+    void FirePagesChanged(int index);
+    // Deletes the streams of page index and renumbers those of the later pages down by one.
+    void DropPageStreams(int index);
+    // Takes the page out of the list; null when it is not in it.
+    std::unique_ptr<TdtpPage> TakePage(TdtpPage* page);
+    // After a page left: the current index follows, and the current page is loaded.
+    void CurrentPageAfterRemoval(int index);
+    // Drops the focus, hit and edit references into the shape.
+    void ForgetShape(TdtpShape* shape);
     void DefaultsChanged(bool thumbnails);
     void LoadThumbnail(TdtpPage& page, int number);
     void SaveThumbnail(TdtpPage& page, int number);

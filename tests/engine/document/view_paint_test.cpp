@@ -164,8 +164,9 @@ TEST_F(ViewPaint, MarksRepaintFromTheKeptViewWithoutRendering)
         const bool dot = marked.pixel(x, y) == qRgb(0, 0, 0);
         dots += dot;
         EXPECT_EQ(marked.pixel(x + 1, y) == qRgb(0, 0, 0), !dot) << x;
-        if (!dot)
+        if (!dot) {
             EXPECT_EQ(marked.pixel(x, y), before.pixel(x, y)) << x;
+        }
     }
     EXPECT_EQ(dots, 10);
     for (int x = band.left(); x <= band.right() + 1; ++x)
