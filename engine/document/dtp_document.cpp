@@ -2,6 +2,7 @@
 #include "engine/document/dtp_document.h"
 
 #include "engine/document/dtp_document_scopes.h"
+#include "engine/document/dtp_document_view.h"
 #include "engine/document/dtp_message_box_service.h"
 #include "engine/dtp_w2k3_handle_painter.h"
 #include "platform/exception.h"
@@ -15,7 +16,8 @@ TdtpDocument::TdtpDocument(QWidget* parent)
       FDefaultBackground(std::make_unique<TdtpBitmapResource>()),
       FFontManager(std::make_unique<TdtpFontManager>()),
       FMessageService(std::make_shared<TdtpMessageBoxService>()),
-      FClipboard(std::make_unique<TdtpClipboard>(this))
+      FClipboard(std::make_unique<TdtpClipboard>(this)),
+      FView(std::make_unique<TdtpDocumentView>(*this))
 {
     resize(150, 250);
     FDefaultBackground->SetDocument(this);
@@ -241,6 +243,7 @@ void TdtpDocument::ForgetShape(TdtpShape* shape)
         FEditedShape = nullptr;
     if (FLastCopyPage == shape)
         FLastCopyPage = nullptr;
+    FView->Hint.Forget(shape);
 }
 
 void TdtpDocument::LoadError(TdtpShape* shape, const QString& message)
