@@ -3,12 +3,14 @@
 #include "engine/dtp_group_shape.h"
 #include "engine/dtp_page.h"
 #include "engine/dtp_shape.h"
+#include "engine/shapes/dtp_bitmap_shape.h"
 #include "engine/shapes/dtp_ellipse_shape.h"
 #include "engine/shapes/dtp_pentagon_shape.h"
 #include "engine/shapes/dtp_polygon_shape.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
 #include "engine/shapes/dtp_rhombus_shape.h"
 #include "engine/shapes/dtp_round_rect_shape.h"
+#include "engine/shapes/dtp_snap_bitmap.h"
 #include "engine/shapes/dtp_sony_shape.h"
 #include "engine/shapes/dtp_star_shape.h"
 #include "engine/shapes/dtp_trapezoid_shape.h"
@@ -28,6 +30,8 @@ void RegisterShapeClasses()
     AddShapeClass<TdtpTrapezoidShape>();
     AddShapeClass<TdtpRhombusShape>();
     AddShapeClass<TdtpSonyShape>();
+    AddShapeClass<TdtpBitmapShape>();
+    AddShapeClass<TdtpSnapBitmap>();
     AddShapeClass<TdtpEffectShape>();
     AddShapeClass<TdtpGroupShape>();
 }
