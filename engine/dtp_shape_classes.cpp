@@ -5,6 +5,7 @@
 #include "engine/dtp_shape.h"
 #include "engine/shapes/dtp_bitmap_shape.h"
 #include "engine/shapes/dtp_ellipse_shape.h"
+#include "engine/shapes/dtp_exposed_metafile.h"
 #include "engine/shapes/dtp_pentagon_shape.h"
 #include "engine/shapes/dtp_polygon_shape.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
@@ -32,6 +33,7 @@ void RegisterShapeClasses()
     AddShapeClass<TdtpSonyShape>();
     AddShapeClass<TdtpBitmapShape>();
     AddShapeClass<TdtpSnapBitmap>();
+    AddShapeClass<TdtpExposedMetafile>();
     AddShapeClass<TdtpEffectShape>();
     AddShapeClass<TdtpGroupShape>();
 }
