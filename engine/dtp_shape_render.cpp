@@ -286,7 +286,10 @@ void TdtpShape::PrepareCache(const TdtpRenderInfo& info, int depth)
         return;
     const TFloatRect rect{-e.L / r, -e.T / r, e.R / r, e.B / r};
     PaintDirectAt(*this, *FCache, rect, info, depth);
-    ApplyEffects(*FCache, info);
+    // Effects measure their reach at the resolution the cache was made at.
+    TdtpRenderInfo effectInfo = info;
+    effectInfo.Dpm = r;
+    ApplyEffects(*FCache, effectInfo);
     if (info.Device == dtScreen)
         PaintScreenExtras(*FCache, rect);
 }

@@ -3,6 +3,17 @@
 
 #include "engine/dtp_class_registry.h"
 #include "engine/dtp_effect_shape.h"
+#include "engine/effects/dtp_alpha_to_color_effect.h"
+#include "engine/effects/dtp_blur_effect.h"
+#include "engine/effects/dtp_bright_contr_effect.h"
+#include "engine/effects/dtp_emboss_effect.h"
+#include "engine/effects/dtp_frame_effect.h"
+#include "engine/effects/dtp_gradient_effect.h"
+#include "engine/effects/dtp_hsl_adjust_effect.h"
+#include "engine/effects/dtp_mask_effect.h"
+#include "engine/effects/dtp_sepia_effect.h"
+#include "engine/effects/dtp_shadow_effect.h"
+#include "engine/effects/dtp_texture_effect.h"
 
 // ---------------------------------------------------------------------------------------------
 // Registry
@@ -43,6 +54,23 @@ std::vector<TdtpEffectClass> RegisteredEffectClasses()
 void RegisterEffectClasses()
 {
     RegisterEffectClass<TdtpEffect>();
+    // Fills.
+    RegisterEffectClass<TdtpGradientEffect>();
+    RegisterEffectClass<TdtpAlphaToColorEffect>();
+    RegisterEffectClass<TdtpTextureEffect>();
+
+    // Shadow, frame, blur and mask effects, and the masks the mask effect reads.
+    RegisterEffectClass<TdtpShadowEffect>();
+    RegisterEffectClass<TdtpFrameEffect>();
+    RegisterEffectClass<TdtpBlurEffect>();
+    RegisterEffectClass<TdtpMaskEffect>();
+    RegisterMaskClasses();
+
+    // Colour corrections and relief.
+    RegisterEffectClass<TdtpBrightContrEffect>();
+    RegisterEffectClass<TdtpHSLAdjustEffect>();
+    RegisterEffectClass<TdtpSepiaEffect>();
+    RegisterEffectClass<TdtpEmbossEffect>();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -116,6 +144,8 @@ void TdtpEffect::SetEnabled(bool value)
 {
     if (value == FEnabled)
         return;
+    // An effect whose reach depends on it being on repaints the area it covered.
+    InvalidateShape();
     FEnabled = value;
     UpdateShape();
 }
