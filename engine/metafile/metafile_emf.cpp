@@ -434,7 +434,7 @@ void TMetafilePlayer::PlayEnhanced(const TMetafileRecord& record)
     }
     case EmrSelectClipPath: {
         const QPainterPath path = TakePath();
-        CombineClip(QRegion(path.toFillPolygon().toPolygon(), path.fillRule()), int(r.U32(p)));
+        CombineClip(PathRegion(path), int(r.U32(p)));
         break;
     }
 
@@ -447,7 +447,8 @@ void TMetafilePlayer::PlayEnhanced(const TMetafileRecord& record)
     case EmrOffsetClipRgn:
         if (FState.Clip) {
             const QPointF o = Full().map(PointAt(r, p)) - Full().map(QPointF(0, 0));
-            FState.Clip->translate(qRound(o.x()), qRound(o.y()));
+            const QRect shift = PixelRegion(QRectF(o, QSizeF(1, 1))).boundingRect();
+            FState.Clip->translate(shift.left(), shift.top());
             ApplyClip();
         }
         break;
@@ -462,11 +463,8 @@ void TMetafilePlayer::PlayEnhanced(const TMetafileRecord& record)
             break;
         }
         QRegion region;
-        for (const QRectF& rect : RegionRects(r, p + 8, size)) {
-            const QRectF d = FDest.mapRect(rect);
-            region += QRect(QPoint(qRound(d.left()), qRound(d.top())),
-                            QPoint(qRound(d.right()) - 1, qRound(d.bottom()) - 1));
-        }
+        for (const QRectF& rect : RegionRects(r, p + 8, size))
+            region += PixelRegion(FDest.mapRect(rect));
         CombineClip(region, mode);
         break;
     }

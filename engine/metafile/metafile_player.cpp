@@ -5,6 +5,7 @@
 #include "platform/numtext.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,7 @@ constexpr double kMaxCoordinate = 1 << 24;
 constexpr double kMaxPenPixels = 1 << 14;
 constexpr double kMaxFontPixels = 4096;
 constexpr int kMaxClipRects = 8192;
+constexpr int kMaxClipPathElements = 100000;
 
 enum : int {
     kMmText = 1,
@@ -53,6 +55,8 @@ bool Sane(const QRectF& r)
 
 int Clamped(double v)
 {
+    if (!(v == v))
+        return 0;
     return int(std::clamp<double>(plat::Round(v), -kMaxCoordinate, kMaxCoordinate));
 }
 
@@ -99,6 +103,8 @@ TMetafilePlayer::TMetafilePlayer(QPainter& painter, const TMetafile& metafile, c
     if (FPainter.hasClipping())
         FBaseClip = device.map(FPainter.clipRegion());
     FPainter.resetTransform();
+    if (const QPaintDevice* target = FPainter.device())
+        FDeviceArea = QRectF(-1, -1, target->width() + 2, target->height() + 2);
     const QRectF& picture = FMetafile.Picture();
     QTransform toDest;
     toDest.translate(dest.left(), dest.top());
@@ -523,7 +529,9 @@ void TMetafilePlayer::Text(QPointF at, const QString& text, const std::vector<do
         if (Sane(box.controlPointRect()))
             FPainter.fillPath(box, FState.BkColor);
     }
-    if (text.isEmpty() || !Sane(QRectF(anchor, QSizeF(1, 1))))
+    // Fonts need the GUI application; without one (command-line tools) text is left out.
+    if (text.isEmpty() || !Sane(QRectF(anchor, QSizeF(1, 1))) ||
+        !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
     const TGdiFont& f = FState.Font;
     const double height = f.Height == 0 ? 16 : std::abs(double(f.Height));
@@ -638,9 +646,28 @@ QRegion TMetafilePlayer::DeviceRegion(const QRectF& logical) const
         return Everything();
     const QTransform full = Full();
     if (full.m12() == 0 && full.m21() == 0)
-        return QRegion(QRect(QPoint(Clamped(bounds.left()), Clamped(bounds.top())),
-                             QPoint(Clamped(bounds.right()) - 1, Clamped(bounds.bottom()) - 1)));
-    return QRegion(corners.toPolygon());
+        return PixelRegion(bounds);
+    QPainterPath path;
+    path.addPolygon(corners);
+    return PathRegion(path);
+}
+
+QRegion TMetafilePlayer::PixelRegion(const QRectF& device)
+{
+    const QRectF r = device.normalized();
+    return QRegion(QRect(QPoint(Clamped(r.left()), Clamped(r.top())),
+                         QPoint(Clamped(r.right()) - 1, Clamped(r.bottom()) - 1)));
+}
+
+QRegion TMetafilePlayer::PathRegion(const QPainterPath& device) const
+{
+    const QRectF bounds = device.controlPointRect();
+    if (!Sane(bounds) || device.elementCount() > kMaxClipPathElements)
+        return PixelRegion(bounds.intersected(FDeviceArea));
+    QPainterPath area;
+    area.addRect(FDeviceArea);
+    const QPainterPath visible = bounds.intersects(FDeviceArea) ? device.intersected(area) : QPainterPath();
+    return QRegion(visible.toFillPolygon().toPolygon(), device.fillRule());
 }
 
 void TMetafilePlayer::CombineClip(const QRegion& region, int mode)

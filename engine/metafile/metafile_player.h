@@ -153,6 +153,10 @@ private:
 
     // Clipping
     QRegion DeviceRegion(const QRectF& logical) const;
+    // Regions of destination-pixel geometry; whatever lies beyond any bitmap is cut off.
+    static QRegion PixelRegion(const QRectF& device);
+    // Cut to the painter's device first: a polygon's region costs time with its height.
+    QRegion PathRegion(const QPainterPath& device) const;
     void CombineClip(const QRegion& region, int mode);
     void ApplyClip();
 
@@ -168,6 +172,8 @@ private:
     QTransform FDest;
     // What the painter clipped to when playing began.
     std::optional<QRegion> FBaseClip;
+    // The painter's device with a pixel around it, in destination pixels.
+    QRectF FDeviceArea;
     TGdiState FState;
     std::vector<TGdiState> FSaved;
     std::vector<TGdiObject> FObjects;
