@@ -440,31 +440,34 @@ void TMetafilePlayer::PolyBezier(const std::vector<QPointF>& points, bool fromCu
     Draw(path, false, true);
 }
 
-void TMetafilePlayer::Polygons(const std::vector<std::vector<QPointF>>& polygons)
+namespace {
+
+// The point lists as figures of one path, closed or open.
+QPainterPath Figures(const std::vector<std::vector<QPointF>>& lists, bool closed)
 {
     QPainterPath path;
-    for (const auto& polygon : polygons) {
-        if (polygon.empty())
+    for (const auto& list : lists) {
+        if (list.empty())
             continue;
-        path.moveTo(polygon[0]);
-        for (std::size_t i = 1; i < polygon.size(); ++i)
-            path.lineTo(polygon[i]);
-        path.closeSubpath();
+        path.moveTo(list[0]);
+        for (std::size_t i = 1; i < list.size(); ++i)
+            path.lineTo(list[i]);
+        if (closed)
+            path.closeSubpath();
     }
-    Draw(path, true, true);
+    return path;
+}
+
+} // namespace
+
+void TMetafilePlayer::Polygons(const std::vector<std::vector<QPointF>>& polygons)
+{
+    Draw(Figures(polygons, true), true, true);
 }
 
 void TMetafilePlayer::PolyLines(const std::vector<std::vector<QPointF>>& lines)
 {
-    QPainterPath path;
-    for (const auto& line : lines) {
-        if (line.empty())
-            continue;
-        path.moveTo(line[0]);
-        for (std::size_t i = 1; i < line.size(); ++i)
-            path.lineTo(line[i]);
-    }
-    Draw(path, false, true);
+    Draw(Figures(lines, false), false, true);
 }
 
 void TMetafilePlayer::MoveTo(QPointF point)

@@ -58,22 +58,25 @@ public:
     // count points of two 32-bit or two 16-bit coordinates from at.
     std::vector<QPointF> Points32(std::int64_t at, std::int64_t count) const
     {
-        Need(at, count * 8);
-        std::vector<QPointF> points(static_cast<std::size_t>(count));
-        for (std::int64_t i = 0; i < count; ++i)
-            points[std::size_t(i)] = QPointF(I32(at + 8 * i), I32(at + 8 * i + 4));
-        return points;
+        return Points(at, count, 4, [this](std::int64_t i) { return double(I32(i)); });
     }
     std::vector<QPointF> Points16(std::int64_t at, std::int64_t count) const
     {
-        Need(at, count * 4);
-        std::vector<QPointF> points(static_cast<std::size_t>(count));
-        for (std::int64_t i = 0; i < count; ++i)
-            points[std::size_t(i)] = QPointF(I16(at + 4 * i), I16(at + 4 * i + 2));
-        return points;
+        return Points(at, count, 2, [this](std::int64_t i) { return double(I16(i)); });
     }
 
 private:
+    template <class Read>
+    std::vector<QPointF> Points(std::int64_t at, std::int64_t count, std::int64_t coordSize, Read read) const
+    {
+        Need(at, count * 2 * coordSize);
+        std::vector<QPointF> points(static_cast<std::size_t>(count));
+        for (std::int64_t i = 0; i < count; ++i)
+            points[std::size_t(i)] =
+                QPointF(read(at + 2 * coordSize * i), read(at + 2 * coordSize * i + coordSize));
+        return points;
+    }
+
     const std::uint8_t* FData;
     std::int64_t FSize;
 };

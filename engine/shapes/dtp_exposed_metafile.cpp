@@ -81,22 +81,22 @@ void TdtpExposedMetafile::StyleChanged()
     Changed();
 }
 
+void TdtpExposedMetafile::SetOverride(bool& field, bool value)
+{
+    if (value == field)
+        return;
+    field = value;
+    StyleChanged();
+}
+
 void TdtpExposedMetafile::SetOverridePen(bool value)
 {
-    if (value == FOverridePen)
-        return;
-    FOverridePen = value;
-    Refresh();
-    Changed();
+    SetOverride(FOverridePen, value);
 }
 
 void TdtpExposedMetafile::SetOverrideBrush(bool value)
 {
-    if (value == FOverrideBrush)
-        return;
-    FOverrideBrush = value;
-    Refresh();
-    Changed();
+    SetOverride(FOverrideBrush, value);
 }
 
 void TdtpExposedMetafile::CollectArchiveNames(QStringList& names)

@@ -52,6 +52,8 @@ private:
     // A file was loaded into the resource: a new shape takes the metafile's size at 150 dpi.
     void MetafileLoaded();
     void StyleChanged();
+    // Stores a changed override flag; no undo record.
+    void SetOverride(bool& field, bool value);
 
     bool FOverrideBrush = false;
     bool FOverridePen = false;

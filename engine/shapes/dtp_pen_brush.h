@@ -21,7 +21,27 @@ enum : int {
     bsDiagCross,
 };
 
-class TPen {
+// What pens and brushes share: a change notification sent by every setter that changes a value.
+class TGraphicsObject {
+public:
+    std::function<void()> OnChange;
+
+protected:
+    void Notify()
+    {
+        if (OnChange)
+            OnChange();
+    }
+    template <class T> void Set(T& field, T value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        Notify();
+    }
+};
+
+class TPen : public TGraphicsObject {
 public:
     TColor Color() const { return FColor; }
     void SetColor(TColor value) { Set(FColor, value); }
@@ -32,25 +52,14 @@ public:
     int Width() const { return FWidth; }
     void SetWidth(int value) { Set(FWidth, value); }
 
-    std::function<void()> OnChange;
-
 private:
-    template <class T> void Set(T& field, T value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        if (OnChange)
-            OnChange();
-    }
-
     TColor FColor = plat::clBlack;
     int FMode = pmCopy;
     int FStyle = psSolid;
     int FWidth = 1;
 };
 
-class TBrush {
+class TBrush : public TGraphicsObject {
 public:
     TColor Color() const { return FColor; }
     void SetColor(TColor value) { Set(FColor, value); }
@@ -62,22 +71,10 @@ public:
     void SetBitmap(const TBitmap32* bitmap)
     {
         FBitmap = bitmap ? std::make_unique<TBitmap32>(*bitmap) : nullptr;
-        if (OnChange)
-            OnChange();
+        Notify();
     }
-
-    std::function<void()> OnChange;
 
 private:
-    template <class T> void Set(T& field, T value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        if (OnChange)
-            OnChange();
-    }
-
     TColor FColor = plat::clWhite;
     int FStyle = bsSolid;
     std::unique_ptr<TBitmap32> FBitmap;

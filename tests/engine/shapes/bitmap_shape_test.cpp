@@ -1,16 +1,15 @@
 // Bitmap shapes and snap bitmaps: sizing from the picture, fitting into the frame, rendering a
 // visible part, and the picture kept in every storage mode.
-#include "engine/raster/raster_formats.h"
 #include "engine/shapes/dtp_bitmap_shape.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
 #include "engine/shapes/dtp_snap_bitmap.h"
 #include "tests/engine/resource/resource_test_support.h"
 #include "tests/engine/shape/shape_test_support.h"
+#include "tests/engine/shapes/picture_test_support.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
 #include <QImage>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,25 +34,15 @@ bool SamePixels(const TBitmap32& a, const TBitmap32& b)
            std::equal(a.Bits(), a.Bits() + a.PixelCount(), b.Bits());
 }
 
-class BitmapShape : public ::testing::Test {
+class BitmapShape : public picturetest::PictureShapeTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        shapetest::RegisterTestClasses();
-        RegisterResourceClasses();
-        RegisterRasterFormats();
-    }
-    void SetUp() override { ASSERT_TRUE(FDir.isValid()); }
-
     // A PNG file of the picture.
     QString PictureFile(const TBitmap32& picture, const QString& name = QStringLiteral("picture.png"))
     {
-        const QString path = FDir.filePath(name);
+        const QString path = Path(name);
         EXPECT_TRUE(picture.ConstImageView().save(path, "PNG"));
         return path;
     }
-
-    QTemporaryDir FDir;
 };
 
 TEST_F(BitmapShape, FirstPictureSizesTheBoxAt150Dpi)

@@ -1,6 +1,5 @@
 // The metafile shape: sizing on import, the override brush and pen, and what XML keeps.
 #include "engine/dtp_buffer_node.h"
-#include "engine/raster/raster_formats.h"
 #include "engine/shapes/dtp_bitmap_shape.h"
 #include "engine/shapes/dtp_exposed_metafile.h"
 #include "platform/exception.h"
@@ -8,36 +7,18 @@
 #include "tests/engine/metafile/metafile_fixtures.h"
 #include "tests/engine/resource/resource_test_support.h"
 #include "tests/engine/shape/shape_test_support.h"
+#include "tests/engine/shapes/picture_test_support.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr TColor32 kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu, kOrange = 0xFFFF8000u;
 
-class ExposedMetafile : public ::testing::Test {
+class ExposedMetafile : public picturetest::PictureShapeTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        shapetest::RegisterTestClasses();
-        RegisterResourceClasses();
-        RegisterRasterFormats();
-    }
-    void SetUp() override { ASSERT_TRUE(FDir.isValid()); }
-
-    QString File(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = FDir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-
     // The shape at 1 pixel per metafile pixel (150 dpi), its box exactly filling the bitmap.
     static TBitmap32 Render(TdtpShape& shape)
     {
@@ -47,8 +28,6 @@ protected:
         TdtpShape::PaintToBitmap(shape, bitmap, {0, 0, shape.DocWidth(), shape.DocHeight()}, true, info);
         return bitmap;
     }
-
-    QTemporaryDir FDir;
 };
 
 TEST_F(ExposedMetafile, ImportSizesANewShapeOnly)
