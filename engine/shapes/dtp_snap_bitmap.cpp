@@ -53,7 +53,8 @@ void TdtpSnapBitmap::ImageLoaded()
     TResourceAccess access(Image());
     const TBitmap32* picture = Image().Bitmap();
     for (int i = 0; i < GetShapeCount(); ++i)
-        GetShapes(i)->SetVisible(!picture);
+        if (GetShapes(i)->BuiltIn())
+            GetShapes(i)->SetVisible(!picture);
     if (!picture)
         return;
     const double pixels = double(picture->Width()) * picture->Height();
