@@ -61,6 +61,11 @@ public:
     void SetOversampling(int n);
 
 private:
+    // Pixels [first, last) of a sampled row; the others have the outer colour and were not written.
+    struct Run {
+        int first = 0, last = 0;
+    };
+
     const TBitmap32* FSource = nullptr;
     int FOversampling = 0;
     std::vector<QPointF> FSubOffsets;
@@ -68,8 +73,12 @@ private:
     std::vector<TColor32> FRow;
     std::vector<std::int64_t> FStepX, FStepY;
     std::vector<std::int64_t> FStartX, FStartY;
+    // What FStepX and FStepY were spread for: rows of one affine render mostly share their steps.
+    int FStepCount = 0;
+    std::int64_t FStepTotalX = 0, FStepTotalY = 0;
 
+    Run SampleRun(int x, int y, int count);
     bool PrepareSteps(int x, int y, int count);
-    void SampleStepped(int count);
+    Run SampleStepped(int count);
     void SamplePointwise(int x, int y, int count);
 };

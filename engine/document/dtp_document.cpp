@@ -2,6 +2,7 @@
 #include "engine/document/dtp_document.h"
 
 #include "engine/document/dtp_document_scopes.h"
+#include "engine/document/dtp_document_view.h"
 #include "engine/document/dtp_message_box_service.h"
 #include "engine/dtp_w2k3_handle_painter.h"
 #include "platform/exception.h"
@@ -14,7 +15,8 @@ TdtpDocument::TdtpDocument(QWidget* parent)
     : QAbstractScrollArea(parent), FArchive(std::make_unique<TqxStorage>()),
       FDefaultBackground(std::make_unique<TdtpBitmapResource>()),
       FFontManager(std::make_unique<TdtpFontManager>()),
-      FMessageService(std::make_shared<TdtpMessageBoxService>())
+      FMessageService(std::make_shared<TdtpMessageBoxService>()),
+      FView(std::make_unique<TdtpDocumentView>(*this))
 {
     resize(150, 250);
     FDefaultBackground->SetDocument(this);
@@ -219,6 +221,13 @@ void TdtpDocument::SetFocusedShape(TdtpShape* shape)
 void TdtpDocument::ShapeDestroyed(TdtpShape* shape)
 {
     // References go before the handler sees the shape.
+    ForgetShape(shape);
+    if (OnShapeDestroy)
+        OnShapeDestroy(this, shape);
+}
+
+void TdtpDocument::ForgetShape(TdtpShape* shape)
+{
     auto inside = [shape](const TdtpShape* s) {
         for (; s; s = s->ParentShape())
             if (s == shape)
@@ -233,8 +242,7 @@ void TdtpDocument::ShapeDestroyed(TdtpShape* shape)
         FEditedShape = nullptr;
     if (FLastCopyPage == shape)
         FLastCopyPage = nullptr;
-    if (OnShapeDestroy)
-        OnShapeDestroy(this, shape);
+    FView->Hint.Forget(shape);
 }
 
 void TdtpDocument::LoadError(TdtpShape* shape, const QString& message)

@@ -99,6 +99,8 @@ protected:
     // Contours computed anew (unless stored), polygons rebuilt at the next paint, margins anew.
     void Rebuild();
     void MarkPolygonsDirty() { FPolygonsDirty = true; }
+    // The contours for classes whose points are data; callers mark the polygons dirty.
+    ArrayOfArrayOfFPoint& ContourList() { return FContours; }
     // Start of a figure's BuildOutline: ClearPoints and the box size; false (no points) when the
     // size is not finite.
     bool BeginFigure(float& width, float& height);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 #include <vector>
 
 using plat::MakeColor32;
@@ -278,6 +279,44 @@ TColor32 ReferenceRead(const TBitmap32& s, std::int64_t X, std::int64_t Y)
     return r;
 }
 
+// The destination area Render covers: the transformed source corners' box, clamped to the target.
+QRect DestinationArea(const TBitmap32& src, const TdtpAffineTransform& t, const TBitmap32& dst)
+{
+    double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+    for (QPointF p : {QPointF(0, 0), QPointF(1, 0), QPointF(1, 1), QPointF(0, 1)}) {
+        p = t.TransformPoint({p.x() * src.Width(), p.y() * src.Height()});
+        x0 = std::min(x0, p.x()), x1 = std::max(x1, p.x()), y0 = std::min(y0, p.y()),
+        y1 = std::max(y1, p.y());
+    }
+    return QRect(QPoint(std::max(0, int(std::floor(x0))), std::max(0, int(std::floor(y0)))),
+                 QPoint(std::min(dst.Width() - 1, int(std::ceil(x1))),
+                        std::min(dst.Height() - 1, int(std::ceil(y1)))));
+}
+
+// The byte-wise mean (truncated) of the samples.
+TColor32 MeanOf(const std::vector<TColor32>& samples)
+{
+    TColor32 v = 0;
+    for (int k = 0; k < 4; ++k) {
+        unsigned sum = 0;
+        for (TColor32 s : samples)
+            sum += (s >> (8 * k)) & 255;
+        v |= (sum / unsigned(samples.size())) << (8 * k);
+    }
+    return v;
+}
+
+// v "over" dst, its alpha first scaled by the master alpha (truncating).
+TColor32 MergeWithMaster(TColor32 v, unsigned master, TColor32 dst)
+{
+    return plat::MergePixel(plat::SetAlpha(v, plat::AlphaOf(v) * master / 255), dst);
+}
+
+std::int64_t ReferenceCoord(double v)
+{
+    return std::int64_t(std::nearbyint(v * 256)) - 128;
+}
+
 // Point by point against a plain rendering: every sub-sample mapped, read, averaged, merged.
 TEST(MapSampler, MatchesAPlainRenderingOfRandomPictures)
 {
@@ -296,32 +335,154 @@ TEST(MapSampler, MatchesAPlainRenderingOfRandomPictures)
 
         TdtpAffineTransform inverse = t.Inner;
         inverse.Invert();
-        QPointF corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
-        for (QPointF& p : corners) {
-            p = t.Inner.TransformPoint({p.x() * src.Width(), p.y() * src.Height()});
-            x0 = std::min(x0, p.x()), x1 = std::max(x1, p.x()), y0 = std::min(y0, p.y()),
-            y1 = std::max(y1, p.y());
-        }
         TBitmap32 expected = start;
-        for (int y = std::max(0, int(std::floor(y0))); y <= std::min(35, int(std::ceil(y1))); ++y)
-            for (int x = std::max(0, int(std::floor(x0))); x <= std::min(39, int(std::ceil(x1))); ++x) {
-                unsigned sum[4] = {0, 0, 0, 0};
+        const QRect area = DestinationArea(src, t.Inner, start);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                std::vector<TColor32> samples;
                 for (int i = 0; i < n; ++i)
                     for (int j = 0; j < n; ++j) {
                         const QPointF q = inverse.TransformPoint({x + (i + 0.5) / n, y + (j + 0.5) / n});
-                        const TColor32 v = ReferenceRead(src, std::int64_t(std::nearbyint(q.x() * 256)) - 128,
-                                                         std::int64_t(std::nearbyint(q.y() * 256)) - 128);
-                        for (int k = 0; k < 4; ++k)
-                            sum[k] += (v >> (8 * k)) & 255;
+                        samples.push_back(ReferenceRead(src, ReferenceCoord(q.x()), ReferenceCoord(q.y())));
                     }
-                TColor32 v = 0;
-                for (int k = 0; k < 4; ++k)
-                    v |= (sum[k] / unsigned(n * n)) << (8 * k);
-                v = plat::SetAlpha(v, plat::AlphaOf(v) * src.MasterAlpha() / 255);
-                expected.SetPixel(x, y, plat::MergePixel(v, expected.Pixel(x, y)));
+                expected.SetPixel(x, y,
+                                  MergeWithMaster(MeanOf(samples), src.MasterAlpha(), expected.Pixel(x, y)));
             }
         EXPECT_EQ(testsupport::Pixels(actual), testsupport::Pixels(expected));
+    }
+}
+
+// The stepped walk written out: only the run's end centres are mapped; pixel i lies
+// trunc(i * total / (count - 1)) from the first in both coordinates, total being the ends' distance
+// times 256, rounded.
+std::vector<TColor32> ReferenceSteppedRow(const TBitmap32& src, const TdtpAffineTransform& inverse, int x,
+                                          int y, int count, int n)
+{
+    const QPointF p0 = inverse.TransformPoint({x + 0.5, y + 0.5});
+    const QPointF p1 = inverse.TransformPoint({x + 0.5 + (count - 1), y + 0.5});
+    const auto totalX = std::int64_t(std::nearbyint((p1.x() - p0.x()) * 256)),
+               totalY = std::int64_t(std::nearbyint((p1.y() - p0.y()) * 256));
+    auto offset = [&](std::int64_t total, int i) {
+        return count > 1 ? std::int64_t(__int128(total) * i / (count - 1)) : 0;
+    };
+    std::vector<TColor32> row;
+    for (int i = 0; i < count; ++i) {
+        std::vector<TColor32> samples;
+        for (int a = 0; a < n; ++a)
+            for (int b = 0; b < n; ++b) {
+                const QPointF s = inverse.TransformPoint({x + (a + 0.5) / n, y + (b + 0.5) / n});
+                samples.push_back(ReferenceRead(src, ReferenceCoord(s.x()) + offset(totalX, i),
+                                                ReferenceCoord(s.y()) + offset(totalY, i)));
+            }
+        row.push_back(MeanOf(samples));
+    }
+    return row;
+}
+
+// A shape cache in small: a transparent background of one colour, flat patches and noisy edges, so
+// that reads meet equal neighbours, transparent ones and mixed ones.
+TBitmap32 CacheLikePicture(int w, int h, std::mt19937& rng)
+{
+    const TColor32 back = rng() & 0x00FFFFFFu, flat = rng() | 0xFF000000u, soft = rng();
+    TBitmap32 b(w, h);
+    const int cx = int(rng() % unsigned(w)), cy = int(rng() % unsigned(h)), r = 1 + int(rng() % 9u);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int d = std::abs(x - cx) + std::abs(y - cy);
+            TColor32 c = d < r ? flat : back;
+            if (d == r || rng() % 16 == 0)
+                c = rng() % 3 == 0 ? soft : TColor32(rng());
+            b.SetPixel(x, y, c);
+        }
+    return b;
+}
+
+// Random turns, scales and offsets on the affine (stepped) path against the written-out walk: whole
+// renders with outer colours that do or do not show under the master alpha, and rows asked for
+// directly with changing starts and lengths.
+TEST(MapSampler, SteppedRenderingMatchesAWrittenOutWalk)
+{
+    std::mt19937 rng(77);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    const TColor32 outers[] = {0, 0x00123456u, 0x01FFFFFFu, 0xFF00FF00u, 0x80402010u};
+    const unsigned masters[] = {255, 178, 1, 100};
+    for (int seed = 0; seed < 120; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        const int w = 1 + int(rng() % 24u), h = 1 + int(rng() % 24u);
+        TBitmap32 src = CacheLikePicture(w, h, rng);
+        src.SetOuterColor(outers[seed % 5]);
+        src.SetMasterAlpha(masters[(seed / 5) % 4]);
+        const int n = 1 + seed % 6;
+        TdtpAffineTransform t;
+        const double angles[] = {0, 90, 180, 270, 45, uniform(0, 360), 33.3};
+        if (seed % 7 < 4) {
+            // On the pixel grid: reads land exactly on the rim of the source.
+            const double scales[] = {0.5, 1, 2};
+            t.Rotate(double(rng() % unsigned(w)), double(rng() % unsigned(h)), angles[seed % 7]);
+            t.Scale(scales[rng() % 3], scales[rng() % 3]);
+            t.Translate(int(rng() % 40u) - 10, (int(rng() % 60u) - 20) / 2.0);
+        } else {
+            t.Rotate(uniform(0, w), uniform(0, h), angles[seed % 7]);
+            t.Scale(uniform(0.2, 3), uniform(0.2, 3));
+            t.Translate(uniform(-15, 40), uniform(-15, 36));
+        }
+        TdtpAffineTransform inverse = t;
+        inverse.Invert();
+
+        // Mostly opaque targets (a page) on every other seed, with a few pixels of any alpha among them.
+        TBitmap32 start = testsupport::RandomBitmap(40, 36, unsigned(seed + 500));
+        if (seed % 2 == 0)
+            for (std::int64_t i = 0; i < start.PixelCount(); ++i)
+                if (rng() % 16 != 0)
+                    start.Bits()[i] |= 0xFF000000u;
+        const TBitmap32 actual = RenderOnto(start, src, t, n);
+        TBitmap32 expected = start;
+        const QRect area = DestinationArea(src, t, start);
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const std::vector<TColor32> row =
+                ReferenceSteppedRow(src, inverse, area.left(), y, area.width(), n);
+            for (int i = 0; i < area.width(); ++i) {
+                TColor32& p = expected.Bits()[std::int64_t(y) * expected.Width() + area.left() + i];
+                p = MergeWithMaster(row[std::size_t(i)], src.MasterAlpha(), p);
+            }
+        }
+        EXPECT_EQ(testsupport::Pixels(actual), testsupport::Pixels(expected));
+
+        TdtpMapSampler sampler;
+        sampler.SetSource(&src);
+        sampler.SetTransform(t);
+        sampler.SetOversampling(n);
+        for (int call = 0; call < 6; ++call) {
+            const int x = int(rng() % 50u) - 10, y = int(rng() % 46u) - 5,
+                      count = call % 3 == 0 ? 1 + int(rng() % 60u) : 40;
+            SCOPED_TRACE(testing::Message() << "row " << x << "," << y << " x " << count);
+            const TColor32* row = sampler.GetRow(x, y, count);
+            EXPECT_EQ(std::vector<TColor32>(row, row + count),
+                      ReferenceSteppedRow(src, inverse, x, y, count, n));
+        }
+    }
+}
+
+// Two-pixel rows whose ends map just over half a fixed-point step apart: the mapped distance, rounded
+// to the floating-point grid of the far-off offset, lands on the half or above it depending on where
+// the row starts, so the rounded step alternates and each row must keep its own.
+TEST(MapSampler, RowsOfOneLengthKeepTheirOwnRoundedSteps)
+{
+    const TBitmap32 src = testsupport::RandomBitmap(24, 8, 9);
+    TdtpAffineTransform inverse;
+    inverse.a = 1.0 / 512 + std::ldexp(1.0, -47), inverse.c = 0.1, inverse.d = 1.0 / 64, inverse.e = -95.3,
+    inverse.f = -14;
+    TdtpAffineTransform t = inverse;
+    t.Invert();
+    inverse = t;
+    inverse.Invert();
+    TdtpMapSampler sampler;
+    sampler.SetSource(&src);
+    sampler.SetTransform(t);
+    sampler.SetOversampling(1);
+    for (int x = 0; x < 100; ++x) {
+        const TColor32* row = sampler.GetRow(x, 1000, 2);
+        EXPECT_EQ(std::vector<TColor32>(row, row + 2), ReferenceSteppedRow(src, inverse, x, 1000, 2, 1)) << x;
     }
 }
 

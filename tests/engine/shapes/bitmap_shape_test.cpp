@@ -3,6 +3,7 @@
 #include "engine/shapes/dtp_bitmap_shape.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
 #include "engine/shapes/dtp_snap_bitmap.h"
+#include "engine/text/dtp_memo_shape.h"
 #include "tests/engine/resource/resource_test_support.h"
 #include "tests/engine/shape/shape_test_support.h"
 #include "tests/engine/shapes/picture_test_support.h"
@@ -200,6 +201,13 @@ TEST_F(SnapBitmap, NewFrameHasItsTwoBuiltInChildren)
     EXPECT_FLOAT_EQ(prompt->DocWidth(), 116);
     EXPECT_FLOAT_EQ(prompt->DocHeight(), 76);
     EXPECT_FALSE(prompt->AllowEdit());
+    auto* memo = dynamic_cast<TdtpMemoShape*>(prompt);
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->Text(), QStringLiteral("Place image here"));
+    EXPECT_NEAR(memo->FontHeight(), 12 * 25.4 / 72, 1e-6);
+    EXPECT_EQ(memo->Alignment(), 2);
+    EXPECT_EQ(memo->VertAlign(), 1);
+    EXPECT_FALSE(memo->AutoSize());
     for (int i = 0; i < 2; ++i) {
         EXPECT_TRUE(frame.GetShapes(i)->BuiltIn());
         EXPECT_EQ(frame.GetShapes(i)->Anchors(), 120);
