@@ -235,8 +235,9 @@ TEST(InPlaceEdit, PopupTextIsAppliedAsOneUndoRecord)
         EXPECT_EQ(doc.UndoList.size(), c.Answer == c.Text ? 0u : 1u);
         EXPECT_EQ(shape->Editor()->CaretIndex(), int(c.Answer.size()));
         EXPECT_EQ(doc.Focused, 1);
-        if (c.Memo)
+        if (c.Memo) {
             EXPECT_EQ(static_cast<TdtpMemoShape&>(*shape).Lines().Count(), c.Lines);
+        }
         // Cancelling afterwards goes back to the text from before the popup.
         doc.EndShapeEdit(false);
         EXPECT_EQ(shape->Text(), c.Text);
