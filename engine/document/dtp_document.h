@@ -22,6 +22,7 @@
 #include "engine/dtp_resource.h"
 #include "engine/storage/qx_storage.h"
 #include "engine/text/dtp_font_manager.h"
+#include "engine/text/dtp_text_popup.h"
 
 #include <QAbstractScrollArea>
 #include <QCursor>
@@ -287,6 +288,12 @@ public:
     // returns the handle kind (hkNone for nothing) and the shape hit. Nothing while read-only.
     int HitTestShapes(QPoint clientPoint, TdtpShape*& shape);
 
+    // ---- In-place text editing ----
+    // The popup window over this control unless replaced.
+    IdtpTextPopup* TextPopup() override;
+    void SetTextPopup(std::unique_ptr<IdtpTextPopup> popup) { FTextPopup = std::move(popup); }
+    void FocusControl() override;
+
     // ---- View (logical client pixels; the page renders at the screen's pixel density) ----
     void UpdateScrollRange() override;
     // Paints the current page into the canvas for the given client rectangle.
@@ -458,6 +465,7 @@ private:
     TdtpShape* FFocusedShape = nullptr;
     TdtpShape* FHitShape = nullptr;
     TdtpShape* FEditedShape = nullptr;
+    std::unique_ptr<IdtpTextPopup> FTextPopup;
     // The shape waiting to be placed (editing side); owned.
     std::unique_ptr<TdtpShape> FInsertShape;
     TdtpPage* FLastCopyPage = nullptr;
