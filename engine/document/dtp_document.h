@@ -12,7 +12,7 @@
 //   dtp_document_selection.cpp  selection access, the current page's shape list, clipboard, grouping,
 //                               stacking order (the clipboard text channel is TdtpClipboard)
 //   dtp_document_align.cpp    alignment and spacing of the selection
-//   dtp_document_drop.cpp     hit testing the shapes (and picture files dropped onto the page)
+//   dtp_document_drop.cpp     hit testing the shapes, picture files dropped onto the page
 // Every model operation works on a control that was never shown.
 #include "engine/document/dtp_clipboard.h"
 #include "engine/document/dtp_undo_list.h"
@@ -287,6 +287,9 @@ public:
     // Handles of selected shapes first (top down), then the bodies of selectable shapes (top down);
     // returns the handle kind (hkNone for nothing) and the shape hit. Nothing while read-only.
     int HitTestShapes(QPoint clientPoint, TdtpShape*& shape);
+    // A picture file dropped at a global screen point: a new picture frame on empty page area, a new
+    // picture for a picture shape under the point, nothing on other shapes or for other files.
+    void DropImageFile(const QString& fileName, QPoint screenPoint);
 
     // ---- In-place text editing ----
     // The popup window over this control unless replaced.
