@@ -2,30 +2,21 @@
 // picture shape, nothing for other shapes, other files or a document without pages.
 #include "engine/shapes/dtp_snap_bitmap.h"
 #include "selection_test_support.h"
+#include "tests/engine/shapes/picture_test_support.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <cmath>
 
 using doctest::SelectionTest;
 
 namespace {
 
-class DropTest : public SelectionTest {
+class DropTest : public SelectionTest, public picturetest::TPictureFolder {
 protected:
-    QString File(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = FDir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
     QString PictureFile(int width, int height, const QString& name)
     {
         TBitmap32 bitmap(width, height);
         bitmap.Clear(0xFF3366CCu);
-        const QString path = FDir.filePath(name);
+        const QString path = Path(name);
         EXPECT_TRUE(bitmap.ConstImageView().save(path, "PNG"));
         return path;
     }
@@ -36,8 +27,6 @@ protected:
         return Doc->viewport()->mapToGlobal(
             QPoint(int(std::lround(client.x())), int(std::lround(client.y()))));
     }
-
-    QTemporaryDir FDir;
 };
 
 } // namespace
@@ -71,7 +60,7 @@ TEST_F(DropTest, WhatIsNoPictureOrLandsOnAnotherShapeAddsNothing)
     const Case cases[] = {
         {"text file on empty area", File("notes.txt", "just some words"), 20, 20},
         {"empty file", File("empty.png", ""), 20, 20},
-        {"missing file", FDir.filePath("missing.png"), 20, 20},
+        {"missing file", Path("missing.png"), 20, 20},
         {"picture on a rectangle", PictureFile(10, 10, "small.png"), 120, 120},
     };
     for (const Case& c : cases) {
