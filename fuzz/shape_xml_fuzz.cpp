@@ -13,7 +13,7 @@
 namespace {
 
 // Renders larger than this (mm, box plus margins) cost time without reaching new code.
-constexpr double kMaxRenderedExtent = 250;
+constexpr double kMaxRenderedExtent = 120;
 
 // Every shape of the tree small enough that its cache stays small.
 bool SmallTree(const TdtpShape& shape, int& budget)
