@@ -1,6 +1,7 @@
 // Construction, settings, the update counter with its deferred notices, the busy guard and Clear.
 #include "engine/document/dtp_document.h"
 
+#include "engine/document/dtp_document_editor.h"
 #include "engine/document/dtp_document_scopes.h"
 #include "engine/document/dtp_message_box_service.h"
 #include "engine/dtp_w2k3_handle_painter.h"
@@ -26,6 +27,10 @@ TdtpDocument::TdtpDocument(QWidget* parent)
         viewport()->update();
     };
     FSettings.FontEmbedding = true;
+    FEditor = std::make_unique<TdtpDocumentEditor>(*this);
+    // Every key comes here, and hovering shows what a click would grab.
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
     SetDefaults();
     {
         TUndoSuspend suspend(*this);
@@ -85,6 +90,7 @@ void TdtpDocument::SetMessageService(std::shared_ptr<IdtpMessageService> service
 
 void TdtpDocument::Clear()
 {
+    FEditor->SetInteractionMode(imIdle);
     {
         // Everything recorded here is thrown away below.
         TUndoSuspend suspend(*this);
@@ -293,6 +299,7 @@ void TdtpDocument::EndShapeEdit(bool accept)
 {
     TdtpShape* shape = FEditedShape;
     FEditedShape = nullptr;
+    FEditor->ShapeEditEnded();
     if (!shape)
         return;
     if (OnShapeEditClosed)

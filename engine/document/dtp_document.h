@@ -6,6 +6,7 @@
 //   dtp_document_archive.cpp  project files: Index.xml, page streams, thumbnails, fonts, lazy loading
 //   dtp_document_undo.cpp     undo and redo replay (the lists are TdtpUndoList)
 //   dtp_document_view.cpp     mapping to the screen, scroll range, zoom to width, painting
+//   dtp_document_editing.cpp  mouse and key events handed to the editing state machine
 // Every model operation works on a control that was never shown.
 #include "engine/document/dtp_undo_list.h"
 #include "engine/dtp_message_service.h"
@@ -19,9 +20,11 @@
 #include <QCursor>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QPainter;
+class TdtpDocumentEditor;
 
 class TdtpDocument : public QAbstractScrollArea, public IdtpPageDocument {
 public:
@@ -39,6 +42,8 @@ public:
                                                    std::unique_ptr<IdtpHandlePainter>& painter)>;
     using TMouseEvent =
         std::function<void(TdtpDocument* sender, Qt::MouseButton button, unsigned shift, int x, int y)>;
+    using TKeyEvent = std::function<void(TdtpDocument* sender, int& key, unsigned shift)>;
+    using TKeyPressEvent = std::function<void(TdtpDocument* sender, QChar& key)>;
 
     explicit TdtpDocument(QWidget* parent = nullptr);
     ~TdtpDocument() override;
@@ -68,6 +73,10 @@ public:
     TMessageEvent OnDebugMessage;
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
+    // Keys the editing left alone.
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
+    TKeyEvent OnKeyUp;
     TNotifyEvent OnUpdateScrollPosition;
 
     // ---- Document operations ----
@@ -223,6 +232,17 @@ public:
     void SetFocusedShape(TdtpShape* shape);
     TdtpShape* EditedShape() const override { return FEditedShape; }
 
+    // ---- Editing (mouse and keys; the state machine is TdtpDocumentEditor) ----
+    TdtpDocumentEditor& Editor() { return *FEditor; }
+    int InteractionMode() const;
+    void SetInteractionMode(int mode);
+    // The document takes the shape; it waits for a click (or a dragged box) that places it.
+    void InsertShapeByClick(std::unique_ptr<TdtpShape> shape);
+    void InsertShapeByDrag(std::unique_ptr<TdtpShape> shape);
+    void BeginShapeEdit(TdtpShape* shape);
+    // Handle kind and shape under a client point.
+    std::pair<int, TdtpShape*> HitTestShapes(QPoint point) const;
+
     // ---- View ----
     void UpdateScrollRange() override;
     void ZoomToWidth();
@@ -283,9 +303,17 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     friend class TBusyScope;
+    friend class TdtpDocumentEditor;
     friend class TAppStartCursorScope;
 
     // Raises "Threading error (working already)" while a long operation runs.
@@ -343,4 +371,5 @@ private:
     bool FUpdatingScrollRange = false;
     Qt::CursorShape FShownCursor = Qt::ArrowCursor;
     std::vector<QPoint> FHitOffsets;
+    std::unique_ptr<TdtpDocumentEditor> FEditor;
 };

@@ -1,6 +1,7 @@
 // The view side the model needs: document <-> client mapping, the scroll range, fitting the page to
 // the width, and painting the current page.
 #include "engine/document/dtp_document.h"
+#include "engine/document/dtp_document_editor.h"
 #include "engine/dtp_util.h"
 
 #include <QPaintEvent>
@@ -106,7 +107,7 @@ void TdtpDocument::paintEvent(QPaintEvent* event)
         return;
     QPainter canvas(viewport());
     PaintToCanvas(canvas, event->rect());
-    // Selection handles and the editing overlays are painted here by the editing side.
+    FEditor->PaintOverlay(canvas);
 }
 
 void TdtpDocument::resizeEvent(QResizeEvent* event)

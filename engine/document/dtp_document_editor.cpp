@@ -1,0 +1,759 @@
+#include "engine/document/dtp_document_editor.h"
+
+#include "engine/document/dtp_document.h"
+#include "engine/document/dtp_document_scopes.h"
+#include "engine/shapes/dtp_freehand_shape.h"
+#include "platform/key_translation.h"
+#include "platform/numtext.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// Squared screen distance a held button must move before a drag starts (about 3.2 pixels).
+constexpr double kDragThresholdSquared = 10;
+
+enum : int { kMarkRubberBand = 1, kMarkDragOutline = 2, kMarkInsertOutline = 3 };
+
+bool IsResizeKind(int kind)
+{
+    return kind >= hkTopLeft && kind <= hkTop;
+}
+
+} // namespace
+
+int TurnResizeKind(int kind, double angle)
+{
+    if (!IsResizeKind(kind))
+        return kind;
+    // Steps of 45 degrees, the nearest one for the angle.
+    const int steps = (plat::RoundInt(angle + 22.5) / 45) % 8;
+    return hkTopLeft + (((kind - hkTopLeft + steps) % 8) + 8) % 8;
+}
+
+int ResizeCursor(int kind, double angle)
+{
+    switch (TurnResizeKind(kind, angle)) {
+    case hkTopLeft:
+    case hkBottomRight: return crSizeNWSE;
+    case hkLeft:
+    case hkRight: return crSizeWE;
+    case hkBottomLeft:
+    case hkTopRight: return crSizeNESW;
+    case hkBottom:
+    case hkTop: return crSizeNS;
+    default: return crDefault;
+    }
+}
+
+TdtpDocumentEditor::TdtpDocumentEditor(TdtpDocument& document) : FDocument(document)
+{
+    Commands.DuplicateSelection = [this] { CloneSelection(); };
+}
+
+void TdtpDocumentEditor::CloneSelection()
+{
+    TdtpPage* page = Page();
+    if (!page)
+        return;
+    std::vector<TdtpShape*> originals;
+    for (int i = 0; i < page->GetShapeCount(); ++i)
+        if (page->GetShapes(i)->Selected())
+            originals.push_back(page->GetShapes(i));
+    TUpdateScope update(FDocument);
+    DeselectAll();
+    TdtpShape* first = nullptr;
+    for (TdtpShape* original : originals) {
+        std::unique_ptr<TdtpShape> copy = original->Clone();
+        TdtpShape* added = copy.get();
+        if (page->AddShape(std::move(copy)) < 0)
+            continue;
+        added->SetSelected(true);
+        if (!first)
+            first = added;
+    }
+    FDocument.SetFocusedShape(first);
+}
+
+TdtpPage* TdtpDocumentEditor::Page() const
+{
+    return FDocument.GetCurrentPage();
+}
+
+TdtpShape* TdtpDocumentEditor::PendingShape() const
+{
+    return FDocument.FInsertShape.get();
+}
+
+void TdtpDocumentEditor::DeselectAll()
+{
+    TdtpPage* page = Page();
+    if (!page)
+        return;
+    TUpdateScope update(FDocument);
+    for (int i = 0; i < page->GetShapeCount(); ++i)
+        page->GetShapes(i)->SetSelected(false);
+}
+
+void TdtpDocumentEditor::ShowCursor(int id)
+{
+    FCursorId = id;
+    FDocument.viewport()->setCursor(FCursors.Cursor(id));
+}
+
+int TdtpDocumentEditor::CursorForKind(int kind, const TdtpShape* shape) const
+{
+    if (IsResizeKind(kind))
+        return ResizeCursor(kind, shape ? shape->DocAngle() : 0);
+    switch (kind) {
+    case hkRotate: return crRotation;
+    case hkCustom: return crSizeAll;
+    default: return crDefault;
+    }
+}
+
+QPointF TdtpDocumentEditor::SnapDocPoint(QPointF point, bool alt) const
+{
+    TdtpPage* page = Page();
+    if (!page || FDocument.Settings().SnapToGrid == alt)
+        return point;
+    const QPointF origin(page->DocLeft(), page->DocTop());
+    return page->SnapPoint(point - origin) + origin;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Modes, insertion, in-place editing
+
+void TdtpDocumentEditor::SetInteractionMode(TdtpInteractionMode mode)
+{
+    if (mode == FMode)
+        return;
+    switch (FMode) {
+    case imDragging: FinishDrag(false); break;
+    case imRubberBand: FinishRubberBand(false); break;
+    case imInsertDrag: FinishInsert(false); break;
+    default: break;
+    }
+    FMode = mode;
+}
+
+void TdtpDocumentEditor::InsertShape(std::unique_ptr<TdtpShape> shape, bool byDrag)
+{
+    FDocument.CheckBusy();
+    if (FDocument.EditedShape())
+        FDocument.EndShapeEdit(true);
+    // A shape still waiting goes away first.
+    FinishInsert(false);
+    if (!shape)
+        return;
+    FDocument.FInsertShape = std::move(shape);
+    DeselectAll();
+    SetInteractionMode(imWaitInsert);
+    FInsertByDrag = byDrag;
+    // The box is drawn like a bottom-right corner drag.
+    FHitKind = hkBottomRight;
+}
+
+void TdtpDocumentEditor::FinishInsert(bool apply)
+{
+    if (FMode == imInsertDrag)
+        RemoveOverlayMark(kMarkInsertOutline);
+    FMode = imIdle;
+    std::unique_ptr<TdtpShape> shape = std::move(FDocument.FInsertShape);
+    FDocument.FHitShape = nullptr;
+    if (!shape)
+        return;
+    TdtpPage* page = Page();
+    if (!apply || !page) {
+        if (FDocument.OnShapeInsertClosed)
+            FDocument.OnShapeInsertClosed(&FDocument, nullptr);
+        FDocument.ShapeDestroyed(shape.get());
+        return;
+    }
+    const QPointF topLeft = FDragOrigin - QPointF(page->DocLeft(), page->DocTop());
+    const QPointF extent = FDragDelta.x() == 0 && FDragDelta.y() == 0
+                               ? QPointF(shape->DocWidth(), shape->DocHeight())
+                               : FDragDelta;
+    shape->SetDocRect({topLeft.x(), topLeft.y(), topLeft.x() + extent.x(), topLeft.y() + extent.y()});
+    TdtpShape* placed = shape.get();
+    if (page->AddShape(std::move(shape)) < 0)
+        return;
+    if (FDocument.OnShapeInsertClosed)
+        FDocument.OnShapeInsertClosed(&FDocument, placed);
+    placed->Refresh();
+    placed->SetSelected(true);
+    if (dynamic_cast<TdtpFreehandShape*>(placed))
+        BeginShapeEdit(placed);
+}
+
+QRect TdtpDocumentEditor::InsertOutlineRect() const
+{
+    const QPointF a = FDocument.DocToScreen(FDragOrigin);
+    const QPointF b = FDocument.DocToScreen(FDragOrigin + FDragDelta);
+    int w = plat::RoundInt(b.x() - a.x());
+    int h = plat::RoundInt(b.y() - a.y());
+    const TdtpShape* shape = PendingShape();
+    if (shape && shape->PreserveAspect() && shape->DocWidth() > 0 && shape->DocHeight() > 0) {
+        const double s = std::min(std::abs(h / double(shape->DocHeight())), std::abs(w / double(shape->DocWidth())));
+        w = Sign(w) * plat::RoundInt(s * shape->DocWidth());
+        h = Sign(h) * plat::RoundInt(s * shape->DocHeight());
+    }
+    const QPoint origin(plat::RoundInt(a.x()), plat::RoundInt(a.y()));
+    return QRect(origin, QSize(w, h));
+}
+
+void TdtpDocumentEditor::DrawInsertOutline()
+{
+    TdtpShape* shape = PendingShape();
+    if (!shape)
+        return;
+    const QRect rect = InsertOutlineRect();
+    const TColor color = FDocument.HandleColor();
+    SetOverlayMark(kMarkInsertOutline, rect.normalized().adjusted(-1, -1, 1, 1),
+                   [shape, rect, color](QPainter& canvas) { shape->PaintInsertOutline(canvas, rect, color); });
+}
+
+void TdtpDocumentEditor::BeginShapeEdit(TdtpShape* shape)
+{
+    SetInteractionMode(imEditing);
+    FDocument.FEditedShape = shape;
+    if (shape)
+        shape->BeginEdit();
+}
+
+void TdtpDocumentEditor::ShapeEditEnded()
+{
+    if (FMode == imEditing)
+        SetInteractionMode(imIdle);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hit testing and decoding
+
+std::pair<int, TdtpShape*> TdtpDocumentEditor::HitTestShapes(QPoint point) const
+{
+    TdtpPage* page = Page();
+    if (FDocument.Settings().ReadOnly || !page)
+        return {hkNone, nullptr};
+    for (int i = page->GetShapeCount() - 1; i >= 0; --i) {
+        TdtpShape* shape = page->GetShapes(i);
+        if (!shape->Selected())
+            continue;
+        if (const int kind = shape->HandleHitTest(point); kind != hkNone)
+            return {kind, shape};
+    }
+    for (int i = page->GetShapeCount() - 1; i >= 0; --i) {
+        TdtpShape* shape = page->GetShapes(i);
+        if (shape->AllowSelect() && shape->HitTest(point))
+            return {hkMove, shape};
+    }
+    return {hkNone, nullptr};
+}
+
+TdtpMouseMessage TdtpDocumentEditor::DecodeMouseMessage(const QMouseEvent& event)
+{
+    TdtpMouseMessage m;
+    const Qt::MouseButtons buttons = event.buttons();
+    m.Left = buttons.testFlag(Qt::LeftButton);
+    m.Right = buttons.testFlag(Qt::RightButton);
+    m.Middle = buttons.testFlag(Qt::MiddleButton);
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    m.Shift = modifiers.testFlag(Qt::ShiftModifier);
+    m.Ctrl = modifiers.testFlag(Qt::ControlModifier);
+    m.Alt = modifiers.testFlag(Qt::AltModifier);
+    // Positions travel as signed 16-bit values.
+    FMouseAlt = m.Alt;
+    const QPointF p = event.position();
+    m.X = std::int16_t(plat::RoundInt(p.x()));
+    m.Y = std::int16_t(plat::RoundInt(p.y()));
+    return m;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse
+
+void TdtpDocumentEditor::MouseDown(const QMouseEvent& event)
+{
+    const TdtpMouseMessage m = DecodeMouseMessage(event);
+    const unsigned keys = (m.Shift ? plat::ssShift : 0u) | (m.Ctrl ? plat::ssCtrl : 0u);
+    if (event.button() != Qt::LeftButton) {
+        const Qt::MouseButton button = event.button();
+        const unsigned held = button == Qt::RightButton ? plat::ssRight : plat::ssMiddle;
+        if ((button == Qt::RightButton || button == Qt::MiddleButton) && FDocument.OnMouseDown)
+            FDocument.OnMouseDown(&FDocument, button, held | keys, m.X, m.Y);
+        return;
+    }
+    if (FDocument.OnDebugMessage)
+        FDocument.OnDebugMessage(&FDocument, QStringLiteral("WMLButtonDown"));
+    FDoubleClick = false;
+    FDocument.setFocus(Qt::MouseFocusReason);
+    if (FDocument.OnMouseDown)
+        FDocument.OnMouseDown(&FDocument, Qt::LeftButton, plat::ssLeft | keys, m.X, m.Y);
+    if (FMode == imInsertDrag)
+        return;
+    const QPointF docPoint = FDocument.ScreenToDoc(QPointF(m.Point()));
+    FDragDelta = {0, 0};
+    FDragOrigin = SnapDocPoint(docPoint, m.Alt);
+    if (FMode == imEditing && FDocument.EditedShape()) {
+        FDocument.EditedShape()->EditMouseDown(m.Left, m.Right, m.Shift, m.Ctrl, m.X, m.Y);
+        return;
+    }
+    if (FMode == imWaitInsert) {
+        if (!FInsertByDrag) {
+            FinishInsert(true);
+        } else {
+            FMode = imInsertDrag;
+            DrawInsertOutline();
+        }
+        return;
+    }
+    if (FDocument.Settings().Mode != vmEdit)
+        return;
+    if (m.Ctrl && FDocument.Settings().MultiSelectMethod == msmCtrl) {
+        StartRubberBand(m.Point());
+        return;
+    }
+    const auto [kind, shape] = HitTestShapes(m.Point());
+    FDocument.FHitShape = shape;
+    FHitKind = kind;
+    if (shape) {
+        if (m.Shift) {
+            shape->ToggleSelected();
+        } else if (!(kind == hkMove && shape->Selected())) {
+            TUpdateScope update(FDocument);
+            DeselectAll();
+            FDocument.SetFocusedShape(shape);
+            shape->SetSelected(true);
+        }
+    }
+    if (kind == hkRotate)
+        FDragOrigin = docPoint;
+    if (kind == hkNone) {
+        if (FDocument.Settings().MultiSelectMethod == msmSimple)
+            StartRubberBand(m.Point());
+        else
+            DeselectAll();
+        FDocument.SetFocusedShape(nullptr);
+    }
+    FDragCursorId = CursorForKind(kind, shape);
+}
+
+void TdtpDocumentEditor::MouseMove(const QMouseEvent& event)
+{
+    const TdtpMouseMessage m = DecodeMouseMessage(event);
+    TdtpShape* edited = FDocument.EditedShape();
+    if (FMode == imEditing && edited) {
+        edited->EditMouseMove(m.Left, m.Right, m.Shift, m.Ctrl, m.X, m.Y);
+        return;
+    }
+    if (FMode == imWaitInsert) {
+        if (!m.Left && !m.Right && !m.Middle && PendingShape())
+            ShowCursor(PendingShape()->InsertCursor());
+        return;
+    }
+    QPointF current = FDocument.ScreenToDoc(QPointF(m.Point()));
+    if (m.Left && ((FHitKind >= hkMove && FHitKind <= hkTop) || FHitKind == hkCustom))
+        current = SnapDocPoint(current, m.Alt);
+    QPointF delta = current - FDragOrigin;
+    if (m.Shift && FHitKind == hkMove) {
+        // Moves stay horizontal or vertical.
+        if (std::abs(delta.x()) < std::abs(delta.y()))
+            delta.setX(0);
+        else
+            delta.setY(0);
+    }
+    const bool changed = delta != FDragDelta;
+    switch (FMode) {
+    case imInsertDrag:
+        if (changed) {
+            FDragDelta = delta;
+            DrawInsertOutline();
+        }
+        return;
+    case imIdle:
+    case imDragging:
+    case imRubberBand:
+        break;
+    default:
+        return;
+    }
+    if (!m.Left) {
+        FDocument.FHitShape = nullptr;
+        if (m.Right)
+            return;
+        const auto [kind, shape] = HitTestShapes(m.Point());
+        ShowCursor(kind == hkMove ? crHandPoint : CursorForKind(kind, shape));
+        return;
+    }
+    if (FMode == imRubberBand) {
+        ShowCursor(crDefault);
+        if (changed) {
+            FDragDelta = delta;
+            DrawRubberBand();
+        }
+        return;
+    }
+    if (FMode == imIdle) {
+        FDragDelta = delta;
+        const double dpm = FDocument.Settings().ScreenDpm;
+        const double dx = delta.x() * dpm, dy = delta.y() * dpm;
+        if (dx * dx + dy * dy > kDragThresholdSquared) {
+            StartDrag();
+            if (FHitKind == hkMove)
+                ShowCursor(crSizeAll);
+            else if (FMode == imDragging)
+                ShowCursor(FDragCursorId);
+        }
+        return;
+    }
+    // Dragging.
+    if (FHitKind == hkMove && !FDocument.viewport()->rect().contains(m.Point())) {
+        FinishDrag(false);
+        if (DragStarter)
+            DragStarter(FDocument);
+        return;
+    }
+    if (FHitKind == hkMove)
+        ShowCursor(m.Ctrl ? crSizeCopy : crSizeAll);
+    if (changed) {
+        FDragDelta = delta;
+        DrawOutlines();
+    }
+}
+
+void TdtpDocumentEditor::MouseUp(const QMouseEvent& event)
+{
+    const TdtpMouseMessage m = DecodeMouseMessage(event);
+    const unsigned keys = (m.Shift ? plat::ssShift : 0u) | (m.Ctrl ? plat::ssCtrl : 0u);
+    if (event.button() != Qt::LeftButton) {
+        const Qt::MouseButton button = event.button();
+        const unsigned held = button == Qt::RightButton ? plat::ssRight : plat::ssMiddle;
+        if ((button == Qt::RightButton || button == Qt::MiddleButton) && FDocument.OnMouseUp)
+            FDocument.OnMouseUp(&FDocument, button, held | keys, m.X, m.Y);
+        return;
+    }
+    if (FDoubleClick) {
+        FDoubleClick = false;
+        FinishDrag(false);
+        return;
+    }
+    TdtpShape* edited = FDocument.EditedShape();
+    switch (FMode) {
+    case imEditing:
+        if (edited)
+            edited->EditMouseUp(m.Left, m.Right, m.Shift, m.Ctrl, m.X, m.Y);
+        break;
+    case imInsertDrag:
+        // A release without movement waits for the next one.
+        if (FDragDelta.x() != 0 || FDragDelta.y() != 0)
+            FinishInsert(true);
+        break;
+    case imRubberBand:
+        DeselectAll();
+        FinishRubberBand(true);
+        break;
+    case imDragging:
+        if (FHitKind == hkMove && m.Ctrl) {
+            const QPointF delta = FDragDelta;
+            FinishDrag(false);
+            DuplicateSelection(delta);
+        } else {
+            FinishDrag(true);
+        }
+        FDocument.ShapeChanged(FDocument.GetFocusedShape());
+        break;
+    default:
+        break;
+    }
+    if (FDocument.OnMouseUp)
+        FDocument.OnMouseUp(&FDocument, Qt::LeftButton, plat::ssLeft | keys, m.X, m.Y);
+}
+
+void TdtpDocumentEditor::DoubleClick(const QMouseEvent& event)
+{
+    if (event.button() != Qt::LeftButton)
+        return;
+    if (FDocument.OnDebugMessage)
+        FDocument.OnDebugMessage(&FDocument, QStringLiteral("WMLButtonDblClick"));
+    FDoubleClick = true;
+    FDocument.setFocus(Qt::MouseFocusReason);
+    const TdtpMouseMessage m = DecodeMouseMessage(event);
+    if (FMode == imEditing && FDocument.EditedShape()) {
+        FDocument.EditedShape()->EditDblClick();
+        return;
+    }
+    TdtpPage* page = Page();
+    if (!page)
+        return;
+    TdtpShape* hit = nullptr;
+    for (int i = page->GetShapeCount() - 1; i >= 0 && !hit; --i)
+        if (!page->GetShapes(i)->HitTestChild(m.Point(), hit))
+            hit = nullptr;
+    if (!hit)
+        return;
+    if (FDocument.Settings().ReadOnly || !hit->AllowEdit()) {
+        hit->DoEdit();
+        FDocument.FHitShape = nullptr;
+    } else {
+        BeginShapeEdit(hit);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rubber band
+
+QRect TdtpDocumentEditor::RubberBandRect() const
+{
+    const QPointF a = FDocument.DocToScreen(FDragOrigin);
+    const QPointF b = FDocument.DocToScreen(FDragOrigin + FDragDelta);
+    return QRect(QPoint(plat::RoundInt(std::min(a.x(), b.x())), plat::RoundInt(std::min(a.y(), b.y()))),
+                 QPoint(plat::RoundInt(std::max(a.x(), b.x())) - 1, plat::RoundInt(std::max(a.y(), b.y())) - 1));
+}
+
+void TdtpDocumentEditor::StartRubberBand(QPoint point)
+{
+    SetInteractionMode(imRubberBand);
+    FDragOrigin = FDocument.ScreenToDoc(QPointF(point));
+    FDragDelta = {0, 0};
+    DrawRubberBand();
+}
+
+void TdtpDocumentEditor::DrawRubberBand()
+{
+    const QRect rect = RubberBandRect();
+    const TColor color = FDocument.HandleColor();
+    SetOverlayMark(kMarkRubberBand, rect.adjusted(-1, -1, 1, 1), [rect, color](QPainter& canvas) {
+        QPen pen(QColor::fromRgb(plat::Color32(color)));
+        pen.setStyle(Qt::DotLine);
+        pen.setWidth(0);
+        canvas.save();
+        canvas.setPen(pen);
+        canvas.setBrush(Qt::NoBrush);
+        canvas.drawRect(rect);
+        canvas.restore();
+    });
+}
+
+void TdtpDocumentEditor::FinishRubberBand(bool apply)
+{
+    if (FMode != imRubberBand)
+        return;
+    RemoveOverlayMark(kMarkRubberBand);
+    FMode = imIdle;
+    TdtpPage* page = Page();
+    if (!apply || !page || FDragDelta.x() * FDragDelta.y() == 0)
+        return;
+    QRect band = RubberBandRect();
+    TdtpShape* first = nullptr;
+    {
+        TUpdateScope update(FDocument);
+        for (int i = 0; i < page->GetShapeCount(); ++i) {
+            TdtpShape* shape = page->GetShapes(i);
+            shape->SetSelected(shape->IntersectsDrawRegion(band));
+            if (!first && shape->Selected())
+                first = shape;
+        }
+        FDocument.SetFocusedShape(first);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dragging
+
+void TdtpDocumentEditor::StartDrag()
+{
+    TdtpPage* page = Page();
+    if (FHitKind != hkMove)
+        FDocument.SetFocusedShape(FDocument.FHitShape);
+    if (FHitKind == hkMove && page) {
+        for (int i = 0; i < page->GetShapeCount(); ++i) {
+            const TdtpShape* shape = page->GetShapes(i);
+            if (shape->Selected() && !shape->AllowMove()) {
+                FHitKind = hkNone;
+                return;
+            }
+        }
+    }
+    SetInteractionMode(imDragging);
+    FOutlinesShown = false;
+    DrawOutlines();
+}
+
+void TdtpDocumentEditor::DrawOutlines()
+{
+    TdtpPage* page = Page();
+    if (!page)
+        return;
+    if (!FOutlinesShown)
+        FOutlineAlt = FMouseAlt;
+    FOutlinesShown = true;
+    for (int i = 0; i < page->GetShapeCount(); ++i) {
+        TdtpShape* shape = page->GetShapes(i);
+        if (shape->Selected())
+            shape->SetDragTransform(TdtpShape::ComputeDragGeometry(*shape, FDragDelta, FOutlineAlt, FHitKind));
+    }
+    // The outlines follow the shapes' handles wherever the drag takes them.
+    SetOverlayMark(kMarkDragOutline, FDocument.viewport()->rect(), [this](QPainter& canvas) {
+        TdtpPage* current = Page();
+        if (!current)
+            return;
+        for (int i = 0; i < current->GetShapeCount(); ++i) {
+            TdtpShape* shape = current->GetShapes(i);
+            if (shape->Selected())
+                shape->PaintDragOutline(canvas);
+        }
+    });
+}
+
+void TdtpDocumentEditor::HideOutlines()
+{
+    if (!FOutlinesShown)
+        return;
+    FOutlinesShown = false;
+    RemoveOverlayMark(kMarkDragOutline);
+}
+
+void TdtpDocumentEditor::FinishDrag(bool apply)
+{
+    if (FMode != imDragging)
+        return;
+    FMode = imIdle;
+    HideOutlines();
+    TdtpPage* page = Page();
+    if (apply && page) {
+        TUndoGroup undo(&FDocument);
+        for (int i = 0; i < page->GetShapeCount(); ++i) {
+            TdtpShape* shape = page->GetShapes(i);
+            if (!shape->Selected())
+                continue;
+            shape->SetDragTransform(TdtpShape::ComputeDragGeometry(*shape, FDragDelta, FOutlineAlt, FHitKind));
+            shape->ApplyDragGeometry();
+        }
+    }
+    FHitKind = hkNone;
+    FDocument.FHitShape = nullptr;
+}
+
+void TdtpDocumentEditor::DuplicateSelection(QPointF delta)
+{
+    TdtpPage* page = Page();
+    if (!page || !Commands.DuplicateSelection)
+        return;
+    const int before = page->GetShapeCount();
+    TUndoGroup undo(&FDocument);
+    Commands.DuplicateSelection();
+    for (int i = 0; i < page->GetShapeCount(); ++i) {
+        TdtpShape* shape = page->GetShapes(i);
+        if (i >= before && shape->Selected()) {
+            shape->SetBoundsLeft(shape->GetBoundsLeft() + delta.x());
+            shape->SetBoundsTop(shape->GetBoundsTop() + delta.y());
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys
+
+void TdtpDocumentEditor::KeyDown(int& key, unsigned shift)
+{
+    if (TdtpShape* edited = FDocument.EditedShape(); FMode == imEditing && edited) {
+        edited->EditKeyDown(key, shift);
+        key = 0;
+        return;
+    }
+    switch (key) {
+    case plat::kKeyEscape: SetInteractionMode(imIdle); break;
+    case plat::kKeyDelete:
+        if (Commands.DeleteSelection)
+            Commands.DeleteSelection();
+        break;
+    case plat::kKeyF2:
+        if (TdtpPage* page = Page()) {
+            for (int i = 0; i < page->GetShapeCount(); ++i)
+                if (page->GetShapes(i)->Selected()) {
+                    BeginShapeEdit(page->GetShapes(i));
+                    break;
+                }
+        }
+        break;
+    case plat::kKeyF5:
+        if (TdtpPage* page = Page())
+            page->Refresh();
+        break;
+    default: break;
+    }
+    if (key != 0 && FDocument.OnKeyDown)
+        FDocument.OnKeyDown(&FDocument, key, shift);
+}
+
+void TdtpDocumentEditor::KeyPress(QChar& key)
+{
+    if (TdtpShape* edited = FDocument.EditedShape(); FMode == imEditing && edited) {
+        edited->EditKeyPress(key);
+        key = QChar();
+        return;
+    }
+    const std::function<void()>* command = nullptr;
+    switch (key.unicode()) {
+    case 3: command = &Commands.CopySelection; break;
+    case 22: command = &Commands.Paste; break;
+    case 24: command = &Commands.CutSelection; break;
+    default: break;
+    }
+    if (command) {
+        if (*command)
+            (*command)();
+        key = QChar();
+        return;
+    }
+    if (FDocument.OnKeyPress)
+        FDocument.OnKeyPress(&FDocument, key);
+}
+
+void TdtpDocumentEditor::KeyUp(int& key, unsigned shift)
+{
+    if (TdtpShape* edited = FDocument.EditedShape(); FMode == imEditing && edited) {
+        edited->EditKeyUp(key, shift);
+        key = 0;
+        return;
+    }
+    if (FDocument.OnKeyUp)
+        FDocument.OnKeyUp(&FDocument, key, shift);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Overlay marks
+
+void TdtpDocumentEditor::SetOverlayMark(int id, const QRect& bounds, std::function<void(QPainter&)> paint)
+{
+    QWidget* viewport = FDocument.viewport();
+    if (const auto it = FMarks.find(id); it != FMarks.end())
+        viewport->update(it->second.Bounds);
+    FMarks[id] = {bounds, std::move(paint)};
+    viewport->update(bounds);
+}
+
+void TdtpDocumentEditor::RemoveOverlayMark(int id)
+{
+    if (const auto it = FMarks.find(id); it != FMarks.end()) {
+        FDocument.viewport()->update(it->second.Bounds);
+        FMarks.erase(it);
+    }
+}
+
+QRect TdtpDocumentEditor::OverlayMarkBounds(int id) const
+{
+    const auto it = FMarks.find(id);
+    return it == FMarks.end() ? QRect() : it->second.Bounds;
+}
+
+void TdtpDocumentEditor::PaintOverlay(QPainter& canvas)
+{
+    for (auto& [id, mark] : FMarks)
+        mark.Paint(canvas);
+}
