@@ -40,14 +40,19 @@ int ResizeCursor(int kind, double angle)
 {
     switch (TurnResizeKind(kind, angle)) {
     case hkTopLeft:
-    case hkBottomRight: return crSizeNWSE;
+    case hkBottomRight:
+        return crSizeNWSE;
     case hkLeft:
-    case hkRight: return crSizeWE;
+    case hkRight:
+        return crSizeWE;
     case hkBottomLeft:
-    case hkTopRight: return crSizeNESW;
+    case hkTopRight:
+        return crSizeNESW;
     case hkBottom:
-    case hkTop: return crSizeNS;
-    default: return crDefault;
+    case hkTop:
+        return crSizeNS;
+    default:
+        return crDefault;
     }
 }
 
@@ -111,9 +116,12 @@ int TdtpDocumentEditor::CursorForKind(int kind, const TdtpShape* shape) const
     if (IsResizeKind(kind))
         return ResizeCursor(kind, shape ? shape->DocAngle() : 0);
     switch (kind) {
-    case hkRotate: return crRotation;
-    case hkCustom: return crSizeAll;
-    default: return crDefault;
+    case hkRotate:
+        return crRotation;
+    case hkCustom:
+        return crSizeAll;
+    default:
+        return crDefault;
     }
 }
 
@@ -134,10 +142,17 @@ void TdtpDocumentEditor::SetInteractionMode(TdtpInteractionMode mode)
     if (mode == FMode)
         return;
     switch (FMode) {
-    case imDragging: FinishDrag(false); break;
-    case imRubberBand: FinishRubberBand(false); break;
-    case imInsertDrag: FinishInsert(false); break;
-    default: break;
+    case imDragging:
+        FinishDrag(false);
+        break;
+    case imRubberBand:
+        FinishRubberBand(false);
+        break;
+    case imInsertDrag:
+        FinishInsert(false);
+        break;
+    default:
+        break;
     }
     FMode = mode;
 }
@@ -199,7 +214,8 @@ QRect TdtpDocumentEditor::InsertOutlineRect() const
     int h = plat::RoundInt(b.y() - a.y());
     const TdtpShape* shape = PendingShape();
     if (shape && shape->PreserveAspect() && shape->DocWidth() > 0 && shape->DocHeight() > 0) {
-        const double s = std::min(std::abs(h / double(shape->DocHeight())), std::abs(w / double(shape->DocWidth())));
+        const double s =
+            std::min(std::abs(h / double(shape->DocHeight())), std::abs(w / double(shape->DocWidth())));
         w = Sign(w) * plat::RoundInt(s * shape->DocWidth());
         h = Sign(h) * plat::RoundInt(s * shape->DocHeight());
     }
@@ -214,8 +230,9 @@ void TdtpDocumentEditor::DrawInsertOutline()
         return;
     const QRect rect = InsertOutlineRect();
     const TColor color = FDocument.HandleColor();
-    SetOverlayMark(kMarkInsertOutline, rect.normalized().adjusted(-1, -1, 1, 1),
-                   [shape, rect, color](QPainter& canvas) { shape->PaintInsertOutline(canvas, rect, color); });
+    SetOverlayMark(
+        kMarkInsertOutline, rect.normalized().adjusted(-1, -1, 1, 1),
+        [shape, rect, color](QPainter& canvas) { shape->PaintInsertOutline(canvas, rect, color); });
 }
 
 void TdtpDocumentEditor::BeginShapeEdit(TdtpShape* shape)
@@ -511,8 +528,9 @@ QRect TdtpDocumentEditor::RubberBandRect() const
 {
     const QPointF a = FDocument.DocToScreen(FDragOrigin);
     const QPointF b = FDocument.DocToScreen(FDragOrigin + FDragDelta);
-    return QRect(QPoint(plat::RoundInt(std::min(a.x(), b.x())), plat::RoundInt(std::min(a.y(), b.y()))),
-                 QPoint(plat::RoundInt(std::max(a.x(), b.x())) - 1, plat::RoundInt(std::max(a.y(), b.y())) - 1));
+    return QRect(
+        QPoint(plat::RoundInt(std::min(a.x(), b.x())), plat::RoundInt(std::min(a.y(), b.y()))),
+        QPoint(plat::RoundInt(std::max(a.x(), b.x())) - 1, plat::RoundInt(std::max(a.y(), b.y())) - 1));
 }
 
 void TdtpDocumentEditor::StartRubberBand(QPoint point)
@@ -595,7 +613,8 @@ void TdtpDocumentEditor::DrawOutlines()
     for (int i = 0; i < page->GetShapeCount(); ++i) {
         TdtpShape* shape = page->GetShapes(i);
         if (shape->Selected())
-            shape->SetDragTransform(TdtpShape::ComputeDragGeometry(*shape, FDragDelta, FOutlineAlt, FHitKind));
+            shape->SetDragTransform(
+                TdtpShape::ComputeDragGeometry(*shape, FDragDelta, FOutlineAlt, FHitKind));
     }
     // The outlines follow the shapes' handles wherever the drag takes them.
     SetOverlayMark(kMarkDragOutline, FDocument.viewport()->rect(), [this](QPainter& canvas) {
@@ -631,7 +650,8 @@ void TdtpDocumentEditor::FinishDrag(bool apply)
             TdtpShape* shape = page->GetShapes(i);
             if (!shape->Selected())
                 continue;
-            shape->SetDragTransform(TdtpShape::ComputeDragGeometry(*shape, FDragDelta, FOutlineAlt, FHitKind));
+            shape->SetDragTransform(
+                TdtpShape::ComputeDragGeometry(*shape, FDragDelta, FOutlineAlt, FHitKind));
             shape->ApplyDragGeometry();
         }
     }
@@ -667,7 +687,9 @@ void TdtpDocumentEditor::KeyDown(int& key, unsigned shift)
         return;
     }
     switch (key) {
-    case plat::kKeyEscape: SetInteractionMode(imIdle); break;
+    case plat::kKeyEscape:
+        SetInteractionMode(imIdle);
+        break;
     case plat::kKeyDelete:
         if (Commands.DeleteSelection)
             Commands.DeleteSelection();
@@ -685,7 +707,8 @@ void TdtpDocumentEditor::KeyDown(int& key, unsigned shift)
         if (TdtpPage* page = Page())
             page->Refresh();
         break;
-    default: break;
+    default:
+        break;
     }
     if (key != 0 && FDocument.OnKeyDown)
         FDocument.OnKeyDown(&FDocument, key, shift);
@@ -700,10 +723,17 @@ void TdtpDocumentEditor::KeyPress(QChar& key)
     }
     const std::function<void()>* command = nullptr;
     switch (key.unicode()) {
-    case 3: command = &Commands.CopySelection; break;
-    case 22: command = &Commands.Paste; break;
-    case 24: command = &Commands.CutSelection; break;
-    default: break;
+    case 3:
+        command = &Commands.CopySelection;
+        break;
+    case 22:
+        command = &Commands.Paste;
+        break;
+    case 24:
+        command = &Commands.CutSelection;
+        break;
+    default:
+        break;
     }
     if (command) {
         if (*command)

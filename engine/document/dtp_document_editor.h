@@ -29,7 +29,6 @@ enum TdtpInteractionMode : int {
     imEditing = 5,
 };
 
-
 // A mouse message split into its parts.
 struct TdtpMouseMessage {
     bool Left = false;

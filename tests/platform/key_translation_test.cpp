@@ -62,7 +62,8 @@ const TKeyCase kKeyCases[] = {
 TEST(KeyTranslation, KeyCodesAndCharacters)
 {
     for (const TKeyCase& c : kKeyCases) {
-        SCOPED_TRACE(testing::Message() << "Qt key " << std::hex << c.QtKey << " modifiers " << int(c.Modifiers));
+        SCOPED_TRACE(testing::Message()
+                     << "Qt key " << std::hex << c.QtKey << " modifiers " << int(c.Modifiers));
         QKeyEvent event(QEvent::KeyPress, c.QtKey, c.Modifiers, QString::fromLatin1(c.Text));
         EXPECT_EQ(plat::KeyCode(event), c.Code);
         EXPECT_EQ(int(plat::KeyChar(event).unicode()), c.Char);
