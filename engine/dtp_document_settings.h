@@ -4,6 +4,7 @@
 // that the project index (Index.xml) is read and written in one place.
 #include "engine/dtp_render_info.h"
 #include "engine/storage/dtp_xml.h"
+#include "engine/view/rs_ruler_unit.h"
 #include "platform/color.h"
 
 #include <cstdint>
@@ -24,7 +25,6 @@ enum TdtpDocPerformanceType : std::uint8_t { dpMemoryOverSpeed = 0, dpSpeedOverM
 enum TPrintQualityType : std::uint8_t { pqLow = 0, pqMedium = 1, pqHigh = 2, pqDevice = 3 };
 enum TdtpViewStyleType : std::uint8_t { vsPrintLayout = 0, vsNormal = 1 };
 enum TdtpProgressType : std::uint8_t { ptLoad = 0, ptSave = 1, ptPrint = 2, ptWizard = 3 };
-enum TRulerUnit : std::uint8_t { ruInch = 0, ruCenti = 1, ruMilli = 2, ruPixel = 3 };
 
 // 150 dots per inch, the engine's default render and screen resolution (as the index stores it).
 constexpr double kDefaultDpm = 5.9055;

@@ -60,4 +60,13 @@ inline void Ellipse(QPainter& canvas, const QRect& rect)
         canvas.drawEllipse(rect.adjusted(0, 0, -1, -1));
 }
 
+// A dotted frame in the state above (the rubber band and insert outline marks).
+inline void DottedRectangle(QPainter& canvas, const QRect& rect, TColor color)
+{
+    TCanvasState state(canvas);
+    canvas.setPen(DottedPen(color));
+    canvas.setBrush(Qt::NoBrush);
+    Rectangle(canvas, rect);
+}
+
 } // namespace handledraw

@@ -451,8 +451,13 @@ TdtpMapSampler::Run TdtpMapSampler::SampleStepped(int count)
     const std::int64_t *stepX = FStepX.data(), *stepY = FStepY.data();
     const std::int64_t *startX = FStartX.data(), *startY = FStartY.data();
     const int nn = int(FSubOffsets.size());
-    const auto [lowX, highX] = std::minmax_element(startX, startX + nn);
-    const auto [lowY, highY] = std::minmax_element(startY, startY + nn);
+    // Plain variables rather than structured bindings: the lambdas below capture them.
+    const auto xs = std::minmax_element(startX, startX + nn);
+    const auto ys = std::minmax_element(startY, startY + nn);
+    const std::int64_t* lowX = xs.first;
+    const std::int64_t* highX = xs.second;
+    const std::int64_t* lowY = ys.first;
+    const std::int64_t* highY = ys.second;
     const auto [lowXFirst, lowXLast] = InsideRun(stepX, count, *lowX, view.maxX);
     const auto [highXFirst, highXLast] = InsideRun(stepX, count, *highX, view.maxX);
     const auto [lowYFirst, lowYLast] = InsideRun(stepY, count, *lowY, view.maxY);

@@ -7,6 +7,7 @@
 #include "engine/shapes/dtp_freehand_shape.h"
 #include "engine/shapes/dtp_line_shape.h"
 #include "engine/shapes/dtp_pentagon_shape.h"
+#include "engine/shapes/dtp_place_holder.h"
 #include "engine/shapes/dtp_polygon_shape.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
 #include "engine/shapes/dtp_rhombus_shape.h"
@@ -15,6 +16,13 @@
 #include "engine/shapes/dtp_star_shape.h"
 #include "engine/shapes/dtp_trapezoid_shape.h"
 #include "engine/shapes/dtp_triangle_shape.h"
+#include "engine/text/dtp_curved_text.h"
+#include "engine/text/dtp_memo_shape.h"
+#include "engine/text/dtp_poly_memo.h"
+#include "engine/text/dtp_polygon_text.h"
+#include "engine/text/dtp_projective_text.h"
+#include "engine/text/dtp_text_shape.h"
+#include "engine/text/dtp_wavy_text.h"
 
 void RegisterShapeClasses()
 {
@@ -34,4 +42,13 @@ void RegisterShapeClasses()
     AddShapeClass<TdtpFreehandShape>();
     AddShapeClass<TdtpEffectShape>();
     AddShapeClass<TdtpGroupShape>();
+    AddShapeClass<TdtpPlaceHolder>();
+    AddShapeClass<TdtpTextShape>();
+    AddShapeClass<TdtpMemoShape>();
+    AddShapeClass<TdtpPolygonText>();
+    AddShapeClass<TdtpCurvedText>();
+    AddShapeClass<TdtpWavyText>();
+    AddShapeClass<TdtpOutLineText>();
+    AddShapeClass<TdtpPolyMemo>();
+    AddShapeClass<TdtpProjectiveText>();
 }

@@ -14,6 +14,7 @@
 #include <span>
 #include <vector>
 
+class TdtpFontManager;
 class TdtpShape;
 class TqxStorage;
 
@@ -77,4 +78,6 @@ public:
     virtual TdtpShape* EditedShape() const { return nullptr; }
     // A shape left a page's list by itself (a freehand drawing cancelled or left empty).
     virtual void ShapeListChanged() {}
+    // The fonts polygon text takes its glyph outlines from; null when the document keeps none.
+    virtual TdtpFontManager* GetFontManager() { return nullptr; }
 };

@@ -1,5 +1,6 @@
 // Shape geometry: the box and angle with undo records, constraints and locks, grouped children
 // following their parent, coordinate conversions, drag steps and hit tests.
+#include "engine/dtp_handle_drawing.h"
 #include "engine/dtp_shape.h"
 #include "engine/dtp_shape_document.h"
 #include "engine/dtp_transform.h"
@@ -469,14 +470,7 @@ void TdtpShape::PaintDragOutline(QPainter& canvas)
 void TdtpShape::PaintInsertOutline(QPainter& canvas, const QRect& rect, TColor color)
 {
     // Drawn as an overlay over the last rendered view; erasing is a repaint.
-    canvas.save();
-    QPen pen(QColor::fromRgb(plat::Color32(color)));
-    pen.setStyle(Qt::DotLine);
-    pen.setWidth(0);
-    canvas.setPen(pen);
-    canvas.setBrush(Qt::NoBrush);
-    canvas.drawRect(rect.normalized().adjusted(0, 0, -1, -1));
-    canvas.restore();
+    handledraw::DottedRectangle(canvas, rect.normalized(), color);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,7 +3,9 @@
 #include "engine/dtp_effect_shape.h"
 #include "engine/dtp_shape.h"
 #include "platform/exception.h"
+#include "tests/engine/text/text_test_support.h"
 
+#include <QGuiApplication>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -54,11 +56,19 @@ void RenderSmall(TdtpShape& shape)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const bool registered = [] {
+        // System text needs the GUI application; no window is shown.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "shape_xml_fuzz";
+        static char* argv[] = {name, nullptr};
+        new QGuiApplication(argc, argv);
         RegisterShapeClasses();
         RegisterEffectClasses();
         return true;
     }();
     (void)registered;
+    // Polygon text takes its glyphs from the document's fonts.
+    static texttest::TFontDocument document;
     TXmlDocument xml;
     try {
         xml.LoadFromBytes(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
@@ -68,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const TdtpShapeClass& shapeClass : RegisteredShapeClasses()) {
         try {
             auto shape = shapeClass.Create();
+            shape->SetDocument(&document);
             shape->LoadFromXmlNode(xml.Root());
             RenderSmall(*shape);
             // What was read goes out again.
@@ -75,6 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             shape->SaveToXmlNode(out.CreateRoot("shape"));
         } catch (const Exception&) {
         }
+        document.UndoList.clear();
+        document.Destroyed.clear();
+        document.Errors.clear();
     }
+    document.Fonts.Clear();
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "engine/document/dtp_document_editor.h"
 #include "engine/document/dtp_document_scopes.h"
+#include "engine/document/dtp_document_view.h"
 #include "engine/document/dtp_message_box_service.h"
 #include "engine/dtp_w2k3_handle_painter.h"
 #include "platform/exception.h"
@@ -15,7 +16,8 @@ TdtpDocument::TdtpDocument(QWidget* parent)
     : QAbstractScrollArea(parent), FArchive(std::make_unique<TqxStorage>()),
       FDefaultBackground(std::make_unique<TdtpBitmapResource>()),
       FFontManager(std::make_unique<TdtpFontManager>()),
-      FMessageService(std::make_shared<TdtpMessageBoxService>())
+      FMessageService(std::make_shared<TdtpMessageBoxService>()),
+      FView(std::make_unique<TdtpDocumentView>(*this))
 {
     resize(150, 250);
     FDefaultBackground->SetDocument(this);
@@ -246,6 +248,7 @@ void TdtpDocument::ForgetShape(TdtpShape* shape)
         FEditedShape = nullptr;
     if (FLastCopyPage == shape)
         FLastCopyPage = nullptr;
+    FView->Hint.Forget(shape);
 }
 
 void TdtpDocument::LoadError(TdtpShape* shape, const QString& message)

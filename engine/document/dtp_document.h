@@ -5,7 +5,10 @@
 //   dtp_document_pages.cpp    the page list
 //   dtp_document_archive.cpp  project files: Index.xml, page streams, thumbnails, fonts, lazy loading
 //   dtp_document_undo.cpp     undo and redo replay (the lists are TdtpUndoList)
-//   dtp_document_view.cpp     mapping to the screen, scroll range, zoom to width, painting
+//   dtp_document_view.cpp     mapping to the screen, scrolling, painting, rulers, housekeeping
+//   dtp_document_zoom.cpp     zooming
+//   dtp_document_print.cpp    printing
+//   dtp_document_hint.cpp     shape hints (TdtpShapeHint)
 //   dtp_document_editing.cpp  mouse and key events handed to the editing state machine
 // Every model operation works on a control that was never shown.
 #include "engine/document/dtp_undo_list.h"
@@ -25,6 +28,13 @@
 
 class QPainter;
 class TdtpDocumentEditor;
+class QPrinter;
+class TRsRuler;
+class TRsRulerCorner;
+class TVirtScrollBox;
+class TdtpViewOverlay;
+struct TdtpDocumentView;
+struct TdtpViewTiming;
 
 class TdtpDocument : public QAbstractScrollArea, public IdtpPageDocument {
 public:
@@ -215,7 +225,8 @@ public:
     void SetHandleColor(TColor v) { FSettings.HandleColor = v; }
     void SetHandleEdgeColor(TColor v) { FSettings.HandleEdgeColor = v; }
     void SetHandlePainter(TdtpHandlePainterType v) { FSettings.HandlePainter = v; }
-    void SetHotzoneScrolling(TdtpHZScrollingType v) { FSettings.HotzoneScrolling = v; }
+    // Makes or frees the autoscroll timer.
+    void SetHotzoneScrolling(TdtpHZScrollingType v);
     void SetHitSensivity(double v);
     void SetMultiSelectMethod(TMultiSelectMethodType v) { FSettings.MultiSelectMethod = v; }
     void SetOptimizedPrinting(bool v) { FSettings.OptimizedPrinting = v; }
@@ -243,12 +254,66 @@ public:
     // Handle kind and shape under a client point.
     std::pair<int, TdtpShape*> HitTestShapes(QPoint point) const;
 
-    // ---- View ----
+    // ---- View (logical client pixels; the page renders at the screen's pixel density) ----
     void UpdateScrollRange() override;
-    void ZoomToWidth();
-    void ZoomToPageWidth();
     // Paints the current page into the canvas for the given client rectangle.
     void PaintToCanvas(QPainter& canvas, const QRect& clip);
+    TVirtScrollBox& ScrollBox();
+    // Moves the view by at most (dx, dy) pixels; dx and dy become the moves made.
+    void ScrollBy(int& dx, int& dy);
+    // Marks drawn over the rendered view (rubber band, drag outlines, insert outline).
+    TdtpViewOverlay& Overlay();
+    void InvalidateShapeArea(TdtpShape* shape);
+    void SetWindowLeft(double value) { FSettings.WindowLeft = value; }
+    void SetWindowTop(double value) { FSettings.WindowTop = value; }
+    // Zoom.
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomToWidth();
+    void ZoomToPageWidth();
+    void ZoomToPage();
+    // Scales the zoom by factor, keeping the view's centre in place.
+    void ScaleView(double factor);
+    double ZoomPercent() const { return FSettings.ZoomPercent; }
+    // Only while AutoWidth: a percentage of the page width filling the view.
+    void SetZoomPercent(double value);
+    // Autoscroll near the edges, for a mouse at a client point (the editing side calls it).
+    void HotzoneScroll(QPoint mouse);
+    // What the view does on a mouse move: hair lines, autoscroll, the hint of the shape whose body
+    // is under the mouse (null: none).
+    void ViewMouseMove(QPoint mouse, bool buttonsDown, TdtpShape* bodyShape);
+    // The editing side is in a mouse action (thumbnails wait for it).
+    void SetMouseActionActive(bool value);
+    // Shape hints.
+    virtual void StartShapeHint(QPoint clientPoint, TdtpShape* shape, int delay);
+    virtual void HideHint();
+    TdtpShape* HintedShape() const;
+    QWidget* HintWindow() const;
+    void SetShowHint(bool value);
+    void SetHintPause(int ms) { FSettings.HintPause = ms; }
+    void SetHintShortPause(int ms) { FSettings.HintShortPause = ms; }
+    void SetHintHidePause(int ms) { FSettings.HintHidePause = ms; }
+    // Rulers the control drives; they are placed by the host and may go away at any time.
+    TRsRuler* RulerTop() const;
+    TRsRuler* RulerLeft() const;
+    TRsRulerCorner* RulerCorner() const;
+    void SetRulerTop(TRsRuler* ruler);
+    void SetRulerLeft(TRsRuler* ruler);
+    void SetRulerCorner(TRsRulerCorner* corner);
+    TRulerUnit RulerUnits() const { return FSettings.RulerUnits; }
+    void SetRulerUnits(TRulerUnit value);
+    void UpdateRulers();
+    // Printing through Printer() (made on first use unless one was given).
+    QPrinter& Printer();
+    void SetPrinter(std::unique_ptr<QPrinter> printer);
+    virtual void PrintPages(const std::vector<int>& indexes);
+    void PrintRange(int first, int count);
+    void PrintAll() { PrintRange(0, PageCount()); }
+    double PrinterDpm() const;
+    // Replaces the view's timers and clock (tests).
+    void SetViewTiming(const TdtpViewTiming& timing);
+    // One tick of the housekeeping timer: thumbnails, OnAnimate, shape animation.
+    void Housekeeping();
 
     // ---- IdtpShapeDocument ----
     bool IsLoading() const override { return FIsLoading; }
@@ -276,7 +341,7 @@ public:
     QPointF ScreenToDoc(QPointF point) const override;
     std::span<const QPoint> HitOffsets() const override { return FHitOffsets; }
     double StepAngle() const override { return FSettings.StepAngle; }
-    bool ShowHint() const override { return false; }
+    bool ShowHint() const override;
     TColor HandleColor() const override { return FSettings.HandleColor; }
     TColor HandleEdgeColor() const override { return FSettings.HandleEdgeColor; }
     std::unique_ptr<IdtpHandlePainter> CreateHandlePainter(TdtpShape* shape) override;
@@ -286,6 +351,7 @@ public:
         if (OnShapeListChanged)
             OnShapeListChanged(this);
     }
+    TdtpFontManager* GetFontManager() override { return FFontManager.get(); }
 
     // ---- IdtpPageDocument ----
     TdtpBitmapResource* DefaultBackground() override { return FDefaultBackground.get(); }
@@ -310,11 +376,17 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // Scrolling follows the bars' actions instead (see TVirtScrollBox).
+    void scrollContentsBy(int dx, int dy) override;
+    // The scroll position changed: window position, rulers, OnUpdateScrollPosition.
+    virtual void ScrollChanged();
 
 private:
     friend class TBusyScope;
     friend class TdtpDocumentEditor;
     friend class TAppStartCursorScope;
+    friend struct TdtpDocumentView;
 
     // Raises "Threading error (working already)" while a long operation runs.
     void CheckBusy() const;
@@ -341,6 +413,11 @@ private:
     // The bytes of an archive stream, empty when it is missing; raises when it is larger than maxBytes.
     QByteArray ReadArchiveBytes(const QString& name, std::int64_t maxBytes);
     void WriteArchiveBytes(const QString& name, const QByteArray& bytes);
+    // View helpers (dtp_document_view.cpp, dtp_document_zoom.cpp).
+    void PaintHandles(QPainter& canvas);
+    void AutoUpdatePages();
+    void HotzoneTick();
+    bool ClientDegenerate() const;
 
     TdtpDocumentSettings FSettings;
     std::unique_ptr<TqxStorage> FArchive;
@@ -372,4 +449,6 @@ private:
     Qt::CursorShape FShownCursor = Qt::ArrowCursor;
     std::vector<QPoint> FHitOffsets;
     std::unique_ptr<TdtpDocumentEditor> FEditor;
+    // Declared last: made after, and freed before, everything it looks at.
+    std::unique_ptr<TdtpDocumentView> FView;
 };

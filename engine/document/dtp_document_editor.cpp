@@ -2,6 +2,7 @@
 
 #include "engine/document/dtp_document.h"
 #include "engine/document/dtp_document_scopes.h"
+#include "engine/document/dtp_view_overlay.h"
 #include "engine/shapes/dtp_freehand_shape.h"
 #include "platform/key_translation.h"
 #include "platform/numtext.h"
@@ -17,8 +18,6 @@ namespace {
 
 // Squared screen distance a held button must move before a drag starts (about 3.2 pixels).
 constexpr double kDragThresholdSquared = 10;
-
-enum : int { kMarkRubberBand = 1, kMarkDragOutline = 2, kMarkInsertOutline = 3 };
 
 bool IsResizeKind(int kind)
 {
@@ -155,6 +154,7 @@ void TdtpDocumentEditor::SetInteractionMode(TdtpInteractionMode mode)
         break;
     }
     FMode = mode;
+    FDocument.SetMouseActionActive(FMode != imIdle);
 }
 
 void TdtpDocumentEditor::InsertShape(std::unique_ptr<TdtpShape> shape, bool byDrag)
@@ -177,8 +177,9 @@ void TdtpDocumentEditor::InsertShape(std::unique_ptr<TdtpShape> shape, bool byDr
 void TdtpDocumentEditor::FinishInsert(bool apply)
 {
     if (FMode == imInsertDrag)
-        RemoveOverlayMark(kMarkInsertOutline);
+        RemoveOverlayMark(omInsertOutline);
     FMode = imIdle;
+    FDocument.SetMouseActionActive(false);
     std::unique_ptr<TdtpShape> shape = std::move(FDocument.FInsertShape);
     FDocument.FHitShape = nullptr;
     if (!shape)
@@ -231,7 +232,7 @@ void TdtpDocumentEditor::DrawInsertOutline()
     const QRect rect = InsertOutlineRect();
     const TColor color = FDocument.HandleColor();
     SetOverlayMark(
-        kMarkInsertOutline, rect.normalized().adjusted(-1, -1, 1, 1),
+        omInsertOutline, rect.normalized().adjusted(-1, -1, 1, 1),
         [shape, rect, color](QPainter& canvas) { shape->PaintInsertOutline(canvas, rect, color); });
 }
 
@@ -363,6 +364,13 @@ void TdtpDocumentEditor::MouseDown(const QMouseEvent& event)
 void TdtpDocumentEditor::MouseMove(const QMouseEvent& event)
 {
     const TdtpMouseMessage m = DecodeMouseMessage(event);
+    // Hovering looks for what a click would grab; a body under the mouse gets its hint.
+    const bool hovering =
+        !m.Left && !m.Right && (FMode == imIdle || FMode == imDragging || FMode == imRubberBand);
+    const std::pair<int, TdtpShape*> hover =
+        hovering ? HitTestShapes(m.Point()) : std::pair<int, TdtpShape*>();
+    FDocument.ViewMouseMove(m.Point(), m.Left || m.Right || m.Middle,
+                            hover.first == hkMove ? hover.second : nullptr);
     TdtpShape* edited = FDocument.EditedShape();
     if (FMode == imEditing && edited) {
         edited->EditMouseMove(m.Left, m.Right, m.Shift, m.Ctrl, m.X, m.Y);
@@ -403,7 +411,7 @@ void TdtpDocumentEditor::MouseMove(const QMouseEvent& event)
         FDocument.FHitShape = nullptr;
         if (m.Right)
             return;
-        const auto [kind, shape] = HitTestShapes(m.Point());
+        const auto [kind, shape] = hover;
         ShowCursor(kind == hkMove ? crHandPoint : CursorForKind(kind, shape));
         return;
     }
@@ -543,26 +551,16 @@ void TdtpDocumentEditor::StartRubberBand(QPoint point)
 
 void TdtpDocumentEditor::DrawRubberBand()
 {
-    const QRect rect = RubberBandRect();
-    const TColor color = FDocument.HandleColor();
-    SetOverlayMark(kMarkRubberBand, rect.adjusted(-1, -1, 1, 1), [rect, color](QPainter& canvas) {
-        QPen pen(QColor::fromRgb(plat::Color32(color)));
-        pen.setStyle(Qt::DotLine);
-        pen.setWidth(0);
-        canvas.save();
-        canvas.setPen(pen);
-        canvas.setBrush(Qt::NoBrush);
-        canvas.drawRect(rect);
-        canvas.restore();
-    });
+    FDocument.Overlay().SetRubberBand(RubberBandRect(), FDocument.HandleColor());
 }
 
 void TdtpDocumentEditor::FinishRubberBand(bool apply)
 {
     if (FMode != imRubberBand)
         return;
-    RemoveOverlayMark(kMarkRubberBand);
+    RemoveOverlayMark(omRubberBand);
     FMode = imIdle;
+    FDocument.SetMouseActionActive(false);
     TdtpPage* page = Page();
     if (!apply || !page || FDragDelta.x() * FDragDelta.y() == 0)
         return;
@@ -617,7 +615,7 @@ void TdtpDocumentEditor::DrawOutlines()
                 TdtpShape::ComputeDragGeometry(*shape, FDragDelta, FOutlineAlt, FHitKind));
     }
     // The outlines follow the shapes' handles wherever the drag takes them.
-    SetOverlayMark(kMarkDragOutline, FDocument.viewport()->rect(), [this](QPainter& canvas) {
+    SetOverlayMark(omDragOutline, FDocument.viewport()->rect(), [this](QPainter& canvas) {
         TdtpPage* current = Page();
         if (!current)
             return;
@@ -634,7 +632,7 @@ void TdtpDocumentEditor::HideOutlines()
     if (!FOutlinesShown)
         return;
     FOutlinesShown = false;
-    RemoveOverlayMark(kMarkDragOutline);
+    RemoveOverlayMark(omDragOutline);
 }
 
 void TdtpDocumentEditor::FinishDrag(bool apply)
@@ -642,6 +640,7 @@ void TdtpDocumentEditor::FinishDrag(bool apply)
     if (FMode != imDragging)
         return;
     FMode = imIdle;
+    FDocument.SetMouseActionActive(false);
     HideOutlines();
     TdtpPage* page = Page();
     if (apply && page) {
@@ -761,29 +760,10 @@ void TdtpDocumentEditor::KeyUp(int& key, unsigned shift)
 
 void TdtpDocumentEditor::SetOverlayMark(int id, const QRect& bounds, std::function<void(QPainter&)> paint)
 {
-    QWidget* viewport = FDocument.viewport();
-    if (const auto it = FMarks.find(id); it != FMarks.end())
-        viewport->update(it->second.Bounds);
-    FMarks[id] = {bounds, std::move(paint)};
-    viewport->update(bounds);
+    FDocument.Overlay().SetMark(id, bounds, std::move(paint));
 }
 
 void TdtpDocumentEditor::RemoveOverlayMark(int id)
 {
-    if (const auto it = FMarks.find(id); it != FMarks.end()) {
-        FDocument.viewport()->update(it->second.Bounds);
-        FMarks.erase(it);
-    }
-}
-
-QRect TdtpDocumentEditor::OverlayMarkBounds(int id) const
-{
-    const auto it = FMarks.find(id);
-    return it == FMarks.end() ? QRect() : it->second.Bounds;
-}
-
-void TdtpDocumentEditor::PaintOverlay(QPainter& canvas)
-{
-    for (auto& [id, mark] : FMarks)
-        mark.Paint(canvas);
+    FDocument.Overlay().RemoveMark(id);
 }

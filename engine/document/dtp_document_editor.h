@@ -99,11 +99,6 @@ public:
     void KeyPress(QChar& key);
     void KeyUp(int& key, unsigned shift);
 
-    // The marks over the rendered view (until the view keeps them itself).
-    void PaintOverlay(QPainter& canvas);
-    bool HasOverlayMark(int id) const { return FMarks.count(id) > 0; }
-    QRect OverlayMarkBounds(int id) const;
-
 private:
     void InsertShape(std::unique_ptr<TdtpShape> shape, bool byDrag);
     TdtpPage* Page() const;
@@ -145,9 +140,4 @@ private:
     bool FMouseAlt = false;
     int FCursorId = crDefault;
     int FDragCursorId = crDefault;
-    struct TMark {
-        QRect Bounds;
-        std::function<void(QPainter&)> Paint;
-    };
-    std::map<int, TMark> FMarks;
 };

@@ -1,14 +1,13 @@
 #pragma once
 // What the rulers beside the document view and the corner piece where they meet share: the unit,
 // the colours, the raised edge and the height of the scale's text.
+#include "engine/view/rs_ruler_unit.h"
 #include "platform/color.h"
 
 #include <QWidget>
 #include <functional>
 
 class QPainter;
-
-enum TRulerUnit { ruCenti, ruMilli, ruInch, ruPixel, ruNone };
 
 class TRsBaseRuler : public QWidget {
 public:

@@ -66,11 +66,12 @@ TEST_F(EditingInsert, DragPlacesTheBoxAndAReleaseWithoutMovingWaits)
     EXPECT_EQ(Doc->InteractionMode(), imInsertDrag);
     EXPECT_EQ(Page().GetShapeCount(), 0);
     Move(Px(45, 70));
-    EXPECT_EQ(Editor().OverlayMarkBounds(3), QRect(Px(30, 40), Px(45, 70)).adjusted(-1, -1, 0, 0));
+    EXPECT_EQ(Doc->Overlay().MarkBounds(omInsertOutline),
+              QRect(Px(30, 40), Px(45, 70)).adjusted(-1, -1, 0, 0));
     Move(Px(80, 60));
     Release(Px(80, 60));
     EXPECT_EQ(Doc->InteractionMode(), imIdle);
-    EXPECT_FALSE(Editor().HasOverlayMark(3));
+    EXPECT_FALSE(Doc->Overlay().HasMark(omInsertOutline));
     ASSERT_EQ(Page().GetShapeCount(), 1);
     EXPECT_NEAR(shape->DocLeft(), 30, 1e-4);
     EXPECT_NEAR(shape->DocTop(), 40, 1e-4);
@@ -84,7 +85,7 @@ TEST_F(EditingInsert, DragBoxUpwardsAndWithTheShapesProportions)
     Press(Px(50, 50));
     Move(Px(75, 75));
     // 25 x 25 mm dragged, 2 : 1 kept: 100 x 50 pixels.
-    EXPECT_EQ(Editor().OverlayMarkBounds(3).size(), QSize(102, 52));
+    EXPECT_EQ(Doc->Overlay().MarkBounds(omInsertOutline).size(), QSize(102, 52));
     // The box's corners may come in any order; the size constraint keeps the proportions from
     // the top-left corner.
     Move(Px(20, 30));

@@ -61,12 +61,12 @@ TEST_F(EditingSelect, RubberBandSelectsTheShapesItMeets)
     EXPECT_EQ(Editor().InteractionMode(), imRubberBand);
     Move(Px(40, 20));
     Move(Px(80, 30));
-    EXPECT_EQ(Editor().OverlayMarkBounds(1), QRect(Px(5, 5), Px(80, 30)).adjusted(-1, -1, 0, 0));
+    EXPECT_EQ(Doc->Overlay().MarkBounds(omRubberBand), QRect(Px(5, 5), Px(80, 30) - QPoint(1, 1)));
     Release(Px(80, 30));
     EXPECT_EQ(Selected(Page()), (std::vector<TdtpShape*>{a, b}));
     EXPECT_EQ(Doc->GetFocusedShape(), a);
     EXPECT_EQ(Editor().InteractionMode(), imIdle);
-    EXPECT_FALSE(Editor().HasOverlayMark(1));
+    EXPECT_FALSE(Doc->Overlay().HasMark(omRubberBand));
 }
 
 TEST_F(EditingSelect, CtrlStartsTheBandWithCtrlMethodAndEscCancelsIt)
@@ -82,7 +82,7 @@ TEST_F(EditingSelect, CtrlStartsTheBandWithCtrlMethodAndEscCancelsIt)
     Move(Px(100, 100), Qt::ControlModifier);
     QTest::keyClick(Doc.get(), Qt::Key_Escape);
     EXPECT_EQ(Editor().InteractionMode(), imIdle);
-    EXPECT_FALSE(Editor().HasOverlayMark(1));
+    EXPECT_FALSE(Doc->Overlay().HasMark(omRubberBand));
     Release(Px(100, 100));
     EXPECT_FALSE(a->Selected());
 }

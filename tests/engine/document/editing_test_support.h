@@ -2,6 +2,7 @@
 // A shown document at 4 pixels per millimetre with the page at the client's origin, and mouse
 // helpers that send events to its viewport (QTest's moves carry no modifiers).
 #include "engine/document/dtp_document_editor.h"
+#include "engine/document/dtp_view_overlay.h"
 #include "platform/key_translation.h"
 #include "tests/engine/document/document_test_support.h"
 

@@ -1,0 +1,229 @@
+// The document on screen: a shown view with a few figures, one selected, grabbed and checked at
+// chosen pixels; the kept view under scrolling and overlay marks; painting while printing.
+#include "engine/document/dtp_view_overlay.h"
+#include "engine/shapes/dtp_ellipse_shape.h"
+#include "engine/shapes/dtp_rectangle_shape.h"
+#include "engine/shapes/dtp_star_shape.h"
+#include "tests/engine/document/view_test_support.h"
+#include "tests/support/test_support.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QScreen>
+#include <QScrollBar>
+
+namespace {
+
+class ViewPaint : public doctest::DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        viewtest::ShowDocument(*Doc, 800, 600);
+        Doc->ZoomToWidth();
+        Doc->OnPaintBackground = [this](TdtpDocument*, QPainter&, const QRect&) { ++Renders; };
+
+        auto rect = std::make_unique<TdtpRectangleShape>();
+        rect->SetDocBounds(20, 20, 70, 45);
+        rect->SetFillColor(0x0000FF); // red (BGR)
+        rect->SetOutlineColor(0);
+        rect->SetOutlineWidth(1);
+        Rect = rect.get();
+        Page().AddShape(std::move(rect));
+
+        auto ellipse = std::make_unique<TdtpEllipseShape>();
+        ellipse->SetDocBounds(110, 30, 70, 50);
+        ellipse->SetFillColor(0x00C000); // green
+        ellipse->SetOutlineColor(0x400000);
+        ellipse->SetOutlineWidth(2);
+        Page().AddShape(std::move(ellipse));
+
+        auto star = std::make_unique<TdtpStarShape>();
+        star->SetDocBounds(50, 90, 90, 90);
+        star->SetFillColor(0xFF8000); // blue-ish
+        star->SetFillAlpha(200);
+        star->SetOutlineColor(0x000080);
+        star->SetOutlineWidth(1.5f);
+        Page().AddShape(std::move(star));
+
+        Rect->SetSelected(true);
+        Flush();
+    }
+
+    void Flush()
+    {
+        Doc->viewport()->update();
+        QCoreApplication::processEvents();
+    }
+
+    // The viewport as the screen shows it (grab() would paint the widget anew).
+    QImage Shot()
+    {
+        QCoreApplication::processEvents();
+        const QPoint at = Doc->viewport()->mapTo(Doc->window(), QPoint(0, 0));
+        return Doc->screen()
+            ->grabWindow(Doc->window()->winId(), at.x(), at.y(), Doc->viewport()->width(),
+                         Doc->viewport()->height())
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32);
+    }
+
+    // The widget painted anew, in viewport coordinates.
+    QImage Grab()
+    {
+        const QImage whole = Doc->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        return whole.copy(QRect(Doc->viewport()->mapTo(Doc.get(), QPoint(0, 0)), Doc->viewport()->size()));
+    }
+
+    QPoint Client(double x, double y) { return Page().ShapeToScreen(QPointF(x, y)).toPoint(); }
+
+    TdtpRectangleShape* Rect = nullptr;
+    int Renders = 0;
+};
+
+// The largest difference of a colour channel between two images of one size.
+int MaxDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 256;
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return most;
+}
+
+QRgb Rgb(TColor color)
+{
+    return plat::Color32(color) | 0xFF000000u;
+}
+
+TEST_F(ViewPaint, ScreenshotShowsThePageTheFiguresAndTheHandles)
+{
+    const QImage shot = Grab();
+    ASSERT_FALSE(shot.isNull());
+    shot.save(testsupport::OutputDir() + "/document_view.png");
+    // What the screen shows is what a fresh paint gives.
+    EXPECT_EQ(Shot(), shot);
+
+    // Every pixel is opaque.
+    for (int y = 0; y < shot.height(); y += 7)
+        for (int x = 0; x < shot.width(); x += 7)
+            ASSERT_EQ(qAlpha(shot.pixel(x, y)), 255) << x << "," << y;
+
+    // The work space around the page, the page, a figure's fill.
+    EXPECT_EQ(shot.pixel(3, 3), Rgb(plat::ColorToRGB(clAppWorkSpace)));
+    EXPECT_EQ(shot.pixel(Client(5, 5)), qRgb(255, 255, 255));
+    EXPECT_EQ(shot.pixel(Client(55, 42)), qRgb(255, 0, 0));
+    EXPECT_EQ(shot.pixel(Client(145, 55)), qRgb(0, 192, 0));
+
+    // The selected rectangle's corner handle: a white disc with a black edge, 7 x 7 pixels.
+    const QPoint corner = Client(20, 20);
+    EXPECT_EQ(shot.pixel(corner), qRgb(255, 255, 255));
+    EXPECT_EQ(shot.pixel(corner + QPoint(-3, 0)), qRgb(0, 0, 0));
+    EXPECT_EQ(shot.pixel(corner + QPoint(3, 0)), qRgb(0, 0, 0));
+    // The rotate handle stands 5 mm above the top edge's middle, lime.
+    EXPECT_EQ(shot.pixel(Client(55, 15)), qRgb(0, 255, 0));
+    // The unselected ellipse has no handles.
+    EXPECT_NE(shot.pixel(Client(110, 30)), qRgb(0, 0, 0));
+}
+
+TEST_F(ViewPaint, ScrolledViewMatchesAFreshRender)
+{
+    Doc->SetZoomPercent(180);
+    Flush();
+    (void)Shot();
+    for (QPoint step : {QPoint(0, 50), QPoint(37, 0), QPoint(-20, -31)}) {
+        int dx = step.x(), dy = step.y();
+        Doc->ScrollBy(dx, dy);
+        ASSERT_EQ(QPoint(dx, dy), step);
+        const QImage scrolled = Shot();
+        Doc->Overlay().InvalidateAll();
+        const QImage fresh = Shot();
+        // Rendering a strip instead of the whole view may round a pixel differently.
+        EXPECT_LE(MaxDifference(scrolled, fresh), 2) << step.x() << "," << step.y();
+    }
+}
+
+TEST_F(ViewPaint, MarksRepaintFromTheKeptViewWithoutRendering)
+{
+    const QImage before = Shot();
+    const int renders = Renders;
+    const QRect band(Client(100, 100), Client(160, 140));
+    Doc->Overlay().SetRubberBand(band);
+    const QImage marked = Shot();
+    EXPECT_EQ(Renders, renders);
+    // A dotted frame: every other pixel of the top edge is black, the others untouched; the
+    // pixels beyond the right and bottom edges (left out as in a GDI rectangle) are untouched.
+    const int y = band.top();
+    int dots = 0;
+    for (int x = band.left() + 10; x < band.left() + 30; ++x) {
+        const bool dot = marked.pixel(x, y) == qRgb(0, 0, 0);
+        dots += dot;
+        EXPECT_EQ(marked.pixel(x + 1, y) == qRgb(0, 0, 0), !dot) << x;
+        if (!dot) {
+            EXPECT_EQ(marked.pixel(x, y), before.pixel(x, y)) << x;
+        }
+    }
+    EXPECT_EQ(dots, 10);
+    for (int x = band.left(); x <= band.right() + 1; ++x)
+        EXPECT_EQ(marked.pixel(x, band.bottom() + 1), before.pixel(x, band.bottom() + 1)) << x;
+    for (int yy = band.top(); yy <= band.bottom() + 1; ++yy)
+        EXPECT_EQ(marked.pixel(band.right() + 1, yy), before.pixel(band.right() + 1, yy)) << yy;
+
+    // Moving the band erases it where it was.
+    Doc->Overlay().SetRubberBand(band.translated(30, 30));
+    const QImage moved = Shot();
+    for (int x = band.left(); x < band.left() + 20; ++x)
+        EXPECT_EQ(moved.pixel(x, band.top()), before.pixel(x, band.top())) << x;
+    EXPECT_EQ(Renders, renders);
+
+    Doc->Overlay().RemoveMark(omRubberBand);
+    EXPECT_EQ(Shot(), before);
+    EXPECT_EQ(Renders, renders);
+
+    // A change of the page under a mark is rendered again.
+    Rect->SetFillColor(0xFF0000);
+    QCoreApplication::processEvents();
+    EXPECT_GT(Renders, renders);
+    EXPECT_EQ(Shot().pixel(Client(55, 42)), qRgb(0, 0, 255));
+}
+
+TEST_F(ViewPaint, MarksFollowTheViewWhenItScrolls)
+{
+    Doc->SetZoomPercent(200);
+    Flush();
+    const QRect box(200, 150, 80, 60);
+    Doc->Overlay().SetRubberBand(box);
+    (void)Shot();
+    int dx = 0, dy = 40;
+    Doc->ScrollBy(dx, dy);
+    const QImage scrolled = Shot();
+    Doc->Overlay().InvalidateAll();
+    // No trail where the scroll carried the old band, and the band where it is.
+    EXPECT_LE(MaxDifference(scrolled, Shot()), 2);
+    int dots = 0;
+    for (int x = box.left(); x < box.left() + 20; ++x)
+        dots += scrolled.pixel(x, box.top()) == qRgb(0, 0, 0);
+    EXPECT_EQ(dots, 10);
+}
+
+TEST_F(ViewPaint, PrintingShowsTheKeptViewWithoutRendering)
+{
+    const QImage before = Shot();
+    const int renders = Renders;
+    Doc->BeginPrinting();
+    Rect->SetFillColor(0xFF0000);
+    Flush();
+    const QImage during = Shot();
+    Doc->EndPrinting();
+    EXPECT_EQ(Renders, renders);
+    EXPECT_EQ(during, before);
+    Flush();
+    EXPECT_EQ(Shot().pixel(Client(55, 42)), qRgb(0, 0, 255));
+}
+
+} // namespace
