@@ -4,9 +4,12 @@
 #include "engine/document/dtp_document_scopes.h"
 #include "engine/document/dtp_view_overlay.h"
 #include "engine/shapes/dtp_freehand_shape.h"
+#include "platform/exception.h"
 #include "platform/key_translation.h"
 #include "platform/numtext.h"
 
+#include <QDrag>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -57,7 +60,76 @@ int ResizeCursor(int kind, double angle)
 
 TdtpDocumentEditor::TdtpDocumentEditor(TdtpDocument& document) : FDocument(document)
 {
-    Commands.DuplicateSelection = [this] { CloneSelection(); };
+    Commands.DuplicateSelection = [this] {
+        // Through XML like the clipboard when the control has it.
+        if (Commands.SelectionToXmlText && Commands.PasteXmlText) {
+            const QString xml = Commands.SelectionToXmlText();
+            DeselectAll();
+            Commands.PasteXmlText(xml);
+        } else {
+            CloneSelection();
+        }
+    };
+    DragStarter = [this](TdtpDocument& document) {
+        std::unique_ptr<QMimeData> data = CreateDragData();
+        if (!data)
+            return;
+        // The drag (a child of the viewport) owns the data; exec runs a nested event loop until
+        // the drop.
+        auto* drag = new QDrag(document.viewport());
+        drag->setMimeData(data.release());
+        drag->exec(Qt::CopyAction);
+        drag->deleteLater();
+    };
+}
+
+std::unique_ptr<QMimeData> TdtpDocumentEditor::CreateDragData() const
+{
+    TdtpPage* page = Page();
+    if (!page || !Commands.SelectionToXmlText)
+        return nullptr;
+    const QString xml = Commands.SelectionToXmlText();
+    if (xml.isEmpty())
+        return nullptr;
+    // The drag origin relative to the page, then the XML.
+    const QPointF origin = FDragOrigin - QPointF(page->DocLeft(), page->DocTop());
+    QByteArray bytes =
+        plat::FloatToText(origin.x()).toUtf8() + ' ' + plat::FloatToText(origin.y()).toUtf8() + '\n';
+    bytes += xml.toUtf8();
+    auto data = std::make_unique<QMimeData>();
+    data->setData(ShapesMimeType(), bytes);
+    return data;
+}
+
+int TdtpDocumentEditor::DropShapes(const QMimeData& data, QPoint clientPoint)
+{
+    TdtpPage* page = Page();
+    if (!page || !Commands.PasteXmlText || !data.hasFormat(ShapesMimeType()))
+        return 0;
+    const QByteArray bytes = data.data(ShapesMimeType());
+    const qsizetype newline = bytes.indexOf('\n');
+    const QList<QByteArray> origin = bytes.left(std::max<qsizetype>(newline, 0)).split(' ');
+    if (newline < 0 || origin.size() != 2)
+        throw Exception(QStringLiteral("The dragged data holds no shapes"));
+    double x = 0, y = 0;
+    if (!plat::TextToFloat(QString::fromUtf8(origin[0]), x) ||
+        !plat::TextToFloat(QString::fromUtf8(origin[1]), y) || !std::isfinite(x) || !std::isfinite(y))
+        throw Exception(QStringLiteral("The dragged data holds no shapes"));
+    const QPointF target =
+        FDocument.ScreenToDoc(QPointF(clientPoint)) - QPointF(page->DocLeft(), page->DocTop());
+    const QPointF delta = target - QPointF(x, y);
+    const int before = page->GetShapeCount();
+    TUndoGroup undo(&FDocument);
+    DeselectAll();
+    const int count = Commands.PasteXmlText(QString::fromUtf8(bytes.mid(newline + 1)));
+    for (int i = before; i < page->GetShapeCount(); ++i) {
+        TdtpShape* shape = page->GetShapes(i);
+        if (shape->Selected()) {
+            shape->SetBoundsLeft(shape->GetBoundsLeft() + delta.x());
+            shape->SetBoundsTop(shape->GetBoundsTop() + delta.y());
+        }
+    }
+    return count;
 }
 
 void TdtpDocumentEditor::CloneSelection()

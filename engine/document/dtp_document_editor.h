@@ -9,11 +9,13 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
+#include <QString>
 #include <functional>
 #include <map>
 #include <memory>
 #include <utility>
 
+class QMimeData;
 class QMouseEvent;
 class QPainter;
 class TdtpDocument;
@@ -56,7 +58,14 @@ public:
         std::function<void()> Paste;
         // Copies of the selected shapes added to the current page and selected instead of them.
         std::function<void()> DuplicateSelection;
+        // The selection as XML text, and XML text pasted into the current page (the pasted
+        // shapes selected); they carry shapes dragged to other controls.
+        std::function<QString()> SelectionToXmlText;
+        std::function<int(const QString& text)> PasteXmlText;
     };
+
+    // MIME type of shapes dragged out of the control.
+    static QString ShapesMimeType() { return QStringLiteral("application/x-frescola-shapes"); }
 
     explicit TdtpDocumentEditor(TdtpDocument& document);
     TdtpDocumentEditor(const TdtpDocumentEditor&) = delete;
@@ -66,6 +75,11 @@ public:
     // Starts the platform's drag-and-drop of the selection when a body is dragged out of the
     // control. Replaceable: the default runs a nested event loop.
     std::function<void(TdtpDocument& document)> DragStarter;
+    // The drag data of the selection (null without selection or without SelectionToXmlText).
+    std::unique_ptr<QMimeData> CreateDragData() const;
+    // Pastes dragged shapes so that the point where the drag began lands on the client point;
+    // returns the number of shapes added. Raises Exception for data that is not shapes.
+    int DropShapes(const QMimeData& data, QPoint clientPoint);
 
     TdtpInteractionMode InteractionMode() const { return FMode; }
     void SetInteractionMode(TdtpInteractionMode mode);

@@ -1,6 +1,8 @@
 #include "engine/document/dtp_document_cursors.h"
+#include "platform/exception.h"
 #include "tests/engine/document/editing_test_support.h"
 
+#include <QMimeData>
 #include <vector>
 
 namespace edittest {
@@ -306,6 +308,82 @@ TEST_F(EditingCursor, RightAndMiddleButtonsOnlyReport)
     EXPECT_EQ(ups, downs);
     Click(Centre(*a));
     EXPECT_EQ(downs.back(), P(Qt::LeftButton, plat::ssLeft));
+}
+
+} // namespace
+} // namespace edittest
+
+namespace edittest {
+namespace {
+
+// The clipboard commands of the control stand in as XML of shapes of the test classes.
+class EditingDragData : public EditingTest {
+protected:
+    void SetUp() override
+    {
+        EditingTest::SetUp();
+        Editor().Commands.SelectionToXmlText = [this] {
+            for (int i = 0; i < Page().GetShapeCount(); ++i)
+                if (Page().GetShapes(i)->Selected())
+                    return QString::fromUtf8(ShapeToXmlText(*Page().GetShapes(i)));
+            return QString();
+        };
+        Editor().Commands.PasteXmlText = [this](const QString& text) {
+            auto shape = std::make_unique<shapetest::TRectShape>();
+            ShapeFromXmlText(*shape, text.toUtf8());
+            TdtpShape* raw = shape.get();
+            Page().AddShape(std::move(shape));
+            raw->SetSelected(true);
+            return 1;
+        };
+    }
+};
+
+TEST_F(EditingDragData, ShapesDraggedOutLandWhereTheyAreDropped)
+{
+    TdtpShape* a = Add(10, 10);
+    std::unique_ptr<QMimeData> data;
+    Editor().DragStarter = [&](TdtpDocument&) { data = Editor().CreateDragData(); };
+    // Grabbed 5 mm right of and below its corner.
+    Press(Px(15, 15));
+    Move(Px(20, 15));
+    Move(QPoint(900, 100));
+    Release(QPoint(900, 100));
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->hasFormat(TdtpDocumentEditor::ShapesMimeType()));
+    EXPECT_EQ(Editor().DropShapes(*data, Px(105, 55)), 1);
+    ASSERT_EQ(Page().GetShapeCount(), 2);
+    TdtpShape* copy = Page().GetShapes(1);
+    EXPECT_FALSE(a->Selected());
+    EXPECT_TRUE(copy->Selected());
+    EXPECT_NEAR(copy->DocLeft(), 100, 1e-3);
+    EXPECT_NEAR(copy->DocTop(), 50, 1e-3);
+    // One undo step takes the drop back.
+    Doc->Undo();
+    EXPECT_EQ(Page().GetShapeCount(), 1);
+}
+
+TEST_F(EditingDragData, DropOfDamagedDataRaisesAndAddsNothing)
+{
+    for (const char* bytes : {"", "no newline", "1 x\n<Shape/>", "1 2 3\n<Shape/>", "nan 1\n<Shape/>"}) {
+        QMimeData data;
+        data.setData(TdtpDocumentEditor::ShapesMimeType(), QByteArray(bytes));
+        EXPECT_THROW(Editor().DropShapes(data, QPoint(10, 10)), Exception) << bytes;
+    }
+    QMimeData other;
+    other.setText(QStringLiteral("text"));
+    EXPECT_EQ(Editor().DropShapes(other, QPoint(10, 10)), 0);
+    EXPECT_EQ(Page().GetShapeCount(), 0);
+}
+
+TEST_F(EditingDragData, CtrlDragCopiesThroughXmlWhenTheControlHasIt)
+{
+    TdtpShape* a = Add(10, 10);
+    Click(Centre(*a));
+    Drag(Centre(*a), Centre(*a) + QPoint(0, 40), Qt::ControlModifier);
+    ASSERT_EQ(Page().GetShapeCount(), 2);
+    EXPECT_NEAR(Page().GetShapes(1)->DocTop(), 20, 1e-4);
+    EXPECT_NEAR(a->DocTop(), 10, 1e-4);
 }
 
 } // namespace
