@@ -3,7 +3,9 @@
 #include "engine/document/dtp_document_editor.h"
 #include "platform/key_translation.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 
 int TdtpDocument::InteractionMode() const
@@ -107,6 +109,16 @@ void TdtpDocument::mouseDoubleClickEvent(QMouseEvent* event)
 {
     FEditor->DoubleClick(*event);
     event->accept();
+}
+
+void TdtpDocument::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (QMenu* menu = FEditor->GetPopupMenu()) {
+        menu->popup(event->globalPos());
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::contextMenuEvent(event);
 }
 
 void TdtpDocument::keyPressEvent(QKeyEvent* event)

@@ -9,6 +9,7 @@
 #include "platform/numtext.h"
 
 #include <QDrag>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -82,6 +83,8 @@ TdtpDocumentEditor::TdtpDocumentEditor(TdtpDocument& document) : FDocument(docum
         drag->deleteLater();
     };
 }
+
+TdtpDocumentEditor::~TdtpDocumentEditor() = default;
 
 std::unique_ptr<QMimeData> TdtpDocumentEditor::CreateDragData() const
 {
@@ -367,23 +370,42 @@ TdtpMouseMessage TdtpDocumentEditor::DecodeMouseMessage(const QMouseEvent& event
 // ---------------------------------------------------------------------------------------------
 // Mouse
 
+void TdtpDocumentEditor::ReportButton(
+    const std::function<void(TdtpDocument*, Qt::MouseButton, unsigned, int, int)>& handler,
+    Qt::MouseButton button, const TdtpMouseMessage& m)
+{
+    unsigned shift = m.Shift ? plat::ssShift : 0u;
+    if (m.Ctrl)
+        shift |= plat::ssCtrl;
+    switch (button) {
+    case Qt::LeftButton:
+        shift |= plat::ssLeft;
+        break;
+    case Qt::RightButton:
+        shift |= plat::ssRight;
+        break;
+    case Qt::MiddleButton:
+        shift |= plat::ssMiddle;
+        break;
+    default:
+        return; // other buttons are not reported
+    }
+    if (handler)
+        handler(&FDocument, button, shift, m.X, m.Y);
+}
+
 void TdtpDocumentEditor::MouseDown(const QMouseEvent& event)
 {
     const TdtpMouseMessage m = DecodeMouseMessage(event);
-    const unsigned keys = (m.Shift ? plat::ssShift : 0u) | (m.Ctrl ? plat::ssCtrl : 0u);
     if (event.button() != Qt::LeftButton) {
-        const Qt::MouseButton button = event.button();
-        const unsigned held = button == Qt::RightButton ? plat::ssRight : plat::ssMiddle;
-        if ((button == Qt::RightButton || button == Qt::MiddleButton) && FDocument.OnMouseDown)
-            FDocument.OnMouseDown(&FDocument, button, held | keys, m.X, m.Y);
+        ReportButton(FDocument.OnMouseDown, event.button(), m);
         return;
     }
     if (FDocument.OnDebugMessage)
         FDocument.OnDebugMessage(&FDocument, QStringLiteral("WMLButtonDown"));
     FDoubleClick = false;
     FDocument.setFocus(Qt::MouseFocusReason);
-    if (FDocument.OnMouseDown)
-        FDocument.OnMouseDown(&FDocument, Qt::LeftButton, plat::ssLeft | keys, m.X, m.Y);
+    ReportButton(FDocument.OnMouseDown, Qt::LeftButton, m);
     if (FMode == imInsertDrag)
         return;
     const QPointF docPoint = FDocument.ScreenToDoc(QPointF(m.Point()));
@@ -526,12 +548,8 @@ void TdtpDocumentEditor::MouseMove(const QMouseEvent& event)
 void TdtpDocumentEditor::MouseUp(const QMouseEvent& event)
 {
     const TdtpMouseMessage m = DecodeMouseMessage(event);
-    const unsigned keys = (m.Shift ? plat::ssShift : 0u) | (m.Ctrl ? plat::ssCtrl : 0u);
     if (event.button() != Qt::LeftButton) {
-        const Qt::MouseButton button = event.button();
-        const unsigned held = button == Qt::RightButton ? plat::ssRight : plat::ssMiddle;
-        if ((button == Qt::RightButton || button == Qt::MiddleButton) && FDocument.OnMouseUp)
-            FDocument.OnMouseUp(&FDocument, button, held | keys, m.X, m.Y);
+        ReportButton(FDocument.OnMouseUp, event.button(), m);
         return;
     }
     if (FDoubleClick) {
@@ -567,8 +585,7 @@ void TdtpDocumentEditor::MouseUp(const QMouseEvent& event)
     default:
         break;
     }
-    if (FDocument.OnMouseUp)
-        FDocument.OnMouseUp(&FDocument, Qt::LeftButton, plat::ssLeft | keys, m.X, m.Y);
+    ReportButton(FDocument.OnMouseUp, Qt::LeftButton, m);
 }
 
 void TdtpDocumentEditor::DoubleClick(const QMouseEvent& event)
@@ -745,6 +762,50 @@ void TdtpDocumentEditor::DuplicateSelection(QPointF delta)
             shape->SetBoundsTop(shape->GetBoundsTop() + delta.y());
         }
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Popup menu
+
+QMenu* TdtpDocumentEditor::GetPopupMenu()
+{
+    TdtpShape* edited = FDocument.EditedShape();
+    if (FMode != imEditing || !edited)
+        return FPopupMenu;
+    if (auto* own = qobject_cast<QMenu*>(edited->GetEditPopupMenu()))
+        return own;
+    if (!FEditMenu) {
+        FEditMenu = std::make_unique<QMenu>();
+        struct TItem {
+            const char* Caption;
+            QKeySequence Shortcut;
+        };
+        const TItem items[] = {{"Cut", QKeySequence(QStringLiteral("Ctrl+X"))},
+                               {"Copy", QKeySequence(QStringLiteral("Ctrl+C"))},
+                               {"Paste", QKeySequence(QStringLiteral("Ctrl+V"))}};
+        for (const TItem& item : items) {
+            QAction* action = FEditMenu->addAction(QString::fromLatin1(item.Caption));
+            action->setShortcut(item.Shortcut);
+            // The keys themselves reach the control; the shortcut is only shown.
+            action->setShortcutContext(Qt::WidgetShortcut);
+            QObject::connect(action, &QAction::triggered, FEditMenu.get(), [this, action] {
+                TdtpShape* shape = FDocument.EditedShape();
+                if (!shape)
+                    return;
+                const QString caption = action->text();
+                QChar key;
+                if (caption == QLatin1String("Cut"))
+                    key = QChar(char16_t(24));
+                else if (caption == QLatin1String("Copy"))
+                    key = QChar(char16_t(3));
+                else if (caption == QLatin1String("Paste"))
+                    key = QChar(char16_t(22));
+                if (!key.isNull())
+                    shape->EditKeyPress(key);
+            });
+        }
+    }
+    return FEditMenu.get();
 }
 
 // ---------------------------------------------------------------------------------------------

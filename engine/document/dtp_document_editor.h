@@ -15,6 +15,7 @@
 #include <memory>
 #include <utility>
 
+class QMenu;
 class QMimeData;
 class QMouseEvent;
 class QPainter;
@@ -68,6 +69,7 @@ public:
     static QString ShapesMimeType() { return QStringLiteral("application/x-frescola-shapes"); }
 
     explicit TdtpDocumentEditor(TdtpDocument& document);
+    ~TdtpDocumentEditor();
     TdtpDocumentEditor(const TdtpDocumentEditor&) = delete;
     TdtpDocumentEditor& operator=(const TdtpDocumentEditor&) = delete;
 
@@ -92,6 +94,13 @@ public:
     // Kind and shape under a client point: handles of selected shapes first, then bodies.
     std::pair<int, TdtpShape*> HitTestShapes(QPoint point) const;
     TdtpMouseMessage DecodeMouseMessage(const QMouseEvent& event);
+    // While editing in place: the edited shape's menu, else the control's own Cut, Copy and Paste
+    // menu, whose items reach the shape as characters 24, 3 and 22. Otherwise the control's
+    // PopupMenu (may be null).
+    QMenu* GetPopupMenu();
+    // The control's menu (not owned; null for none).
+    QMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(QMenu* menu) { FPopupMenu = menu; }
 
     int HitKind() const { return FHitKind; }
     QPointF DragOrigin() const { return FDragOrigin; }
@@ -115,6 +124,9 @@ public:
 
 private:
     void InsertShape(std::unique_ptr<TdtpShape> shape, bool byDrag);
+    // OnMouseDown or OnMouseUp with the button and Shift and Ctrl as held.
+    void ReportButton(const std::function<void(TdtpDocument*, Qt::MouseButton, unsigned, int, int)>& handler,
+                      Qt::MouseButton button, const TdtpMouseMessage& m);
     TdtpPage* Page() const;
     void DeselectAll();
     QPointF SnapDocPoint(QPointF point, bool alt) const;
@@ -142,6 +154,8 @@ private:
 
     TdtpDocument& FDocument;
     TdtpCursorTable FCursors;
+    QMenu* FPopupMenu = nullptr;
+    std::unique_ptr<QMenu> FEditMenu;
     TdtpInteractionMode FMode = imIdle;
     int FHitKind = hkNone;
     QPointF FDragOrigin;

@@ -1,6 +1,8 @@
 #include "tests/engine/document/editing_test_support.h"
 
+#include <QAction>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QString>
 #include <vector>
 
@@ -157,6 +159,30 @@ TEST_F(EditingKeys, DoubleClickEditsEditableShapesAndRunsDoEditOtherwise)
     Send(QEvent::MouseButtonDblClick, Centre(*shape), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     EXPECT_EQ(shape->Log.back(), QStringLiteral("double"));
     (void)edits;
+}
+
+TEST_F(EditingKeys, PopupMenuWhileEditingSendsClipboardCharactersToTheShape)
+{
+    QMenu own;
+    Editor().SetPopupMenu(&own);
+    auto owned = std::make_unique<TEditedShape>();
+    owned->SetDocBounds(10, 10, 20, 10);
+    TEditedShape* shape = owned.get();
+    Page().AddShape(std::move(owned));
+    EXPECT_EQ(Editor().GetPopupMenu(), &own);
+    Doc->BeginShapeEdit(shape);
+    QMenu* menu = Editor().GetPopupMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu, &own);
+    QStringList captions;
+    for (QAction* action : menu->actions()) {
+        captions << action->text() + QLatin1Char(' ') + action->shortcut().toString();
+        action->trigger();
+    }
+    EXPECT_EQ(captions, (QStringList{"Cut Ctrl+X", "Copy Ctrl+C", "Paste Ctrl+V"}));
+    EXPECT_EQ(shape->Log, (QStringList{"begin", "press 24", "press 3", "press 22"}));
+    Doc->EndShapeEdit(true);
+    EXPECT_EQ(Editor().GetPopupMenu(), &own);
 }
 
 } // namespace
