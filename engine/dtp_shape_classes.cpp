@@ -3,7 +3,9 @@
 #include "engine/dtp_group_shape.h"
 #include "engine/dtp_page.h"
 #include "engine/dtp_shape.h"
+#include "engine/shapes/dtp_bitmap_shape.h"
 #include "engine/shapes/dtp_ellipse_shape.h"
+#include "engine/shapes/dtp_exposed_metafile.h"
 #include "engine/shapes/dtp_freehand_shape.h"
 #include "engine/shapes/dtp_line_shape.h"
 #include "engine/shapes/dtp_pentagon_shape.h"
@@ -12,6 +14,7 @@
 #include "engine/shapes/dtp_rectangle_shape.h"
 #include "engine/shapes/dtp_rhombus_shape.h"
 #include "engine/shapes/dtp_round_rect_shape.h"
+#include "engine/shapes/dtp_snap_bitmap.h"
 #include "engine/shapes/dtp_sony_shape.h"
 #include "engine/shapes/dtp_star_shape.h"
 #include "engine/shapes/dtp_trapezoid_shape.h"
@@ -40,6 +43,9 @@ void RegisterShapeClasses()
     AddShapeClass<TdtpSonyShape>();
     AddShapeClass<TdtpLineShape>();
     AddShapeClass<TdtpFreehandShape>();
+    AddShapeClass<TdtpBitmapShape>();
+    AddShapeClass<TdtpSnapBitmap>();
+    AddShapeClass<TdtpExposedMetafile>();
     AddShapeClass<TdtpEffectShape>();
     AddShapeClass<TdtpGroupShape>();
     AddShapeClass<TdtpPlaceHolder>();

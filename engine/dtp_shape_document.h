@@ -14,6 +14,7 @@
 #include <span>
 #include <vector>
 
+class IdtpTextPopup;
 class TdtpFontManager;
 class TdtpShape;
 class TqxStorage;
@@ -80,4 +81,8 @@ public:
     virtual void ShapeListChanged() {}
     // The fonts polygon text takes its glyph outlines from; null when the document keeps none.
     virtual TdtpFontManager* GetFontManager() { return nullptr; }
+    // The window in which editing a text shape starts; null when the document shows none.
+    virtual IdtpTextPopup* TextPopup() { return nullptr; }
+    // Gives the keyboard focus to the document control.
+    virtual void FocusControl() {}
 };

@@ -18,6 +18,7 @@
 #include "engine/dtp_resource.h"
 #include "engine/storage/qx_storage.h"
 #include "engine/text/dtp_font_manager.h"
+#include "engine/text/dtp_text_popup.h"
 
 #include <QAbstractScrollArea>
 #include <QCursor>
@@ -254,6 +255,12 @@ public:
     // Handle kind and shape under a client point.
     std::pair<int, TdtpShape*> HitTestShapes(QPoint point) const;
 
+    // ---- In-place text editing ----
+    // The popup window over this control unless replaced.
+    IdtpTextPopup* TextPopup() override;
+    void SetTextPopup(std::unique_ptr<IdtpTextPopup> popup) { FTextPopup = std::move(popup); }
+    void FocusControl() override;
+
     // ---- View (logical client pixels; the page renders at the screen's pixel density) ----
     void UpdateScrollRange() override;
     // Paints the current page into the canvas for the given client rectangle.
@@ -431,6 +438,7 @@ private:
     TdtpShape* FFocusedShape = nullptr;
     TdtpShape* FHitShape = nullptr;
     TdtpShape* FEditedShape = nullptr;
+    std::unique_ptr<IdtpTextPopup> FTextPopup;
     // The shape waiting to be placed (editing side); owned.
     std::unique_ptr<TdtpShape> FInsertShape;
     TdtpPage* FLastCopyPage = nullptr;

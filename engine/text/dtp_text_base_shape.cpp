@@ -4,6 +4,7 @@
 
 #include "engine/dtp_page_document.h"
 #include "engine/dtp_shape_document.h"
+#include "engine/text/dtp_text_editor.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -447,6 +448,10 @@ void TdtpTextBaseShape::BuildCharPositions()
             p.Span = std::int32_t(i);
         }
     }
+    // The caret never stands between the halves of a surrogate pair.
+    for (qsizetype k = 1; k < FText.size(); ++k)
+        if (FText[k - 1].isHighSurrogate() && FText[k].isLowSurrogate())
+            FCharPositions[std::size_t(k)].Span = -1;
 }
 
 // ---------------------------------------------------------------------------------------------

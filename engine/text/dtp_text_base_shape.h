@@ -12,6 +12,7 @@
 #include <vector>
 
 class TdtpTextBaseShape;
+class TdtpTextEditor;
 
 // The document's undo recording suspended for a scope (nothing without a document).
 class TUndoOff {
@@ -93,6 +94,19 @@ public:
     void LoadFromXmlNode(TXmlNode node) override;
     void SaveToXmlNode(TXmlNode node) override;
 
+    // ---- In-place editing (the document routes keys and mouse here while this shape is edited) ----
+    void BeginEdit() override;
+    void EndEdit(bool accept) override;
+    void EditKeyDown(int& key, unsigned shift) override;
+    void EditKeyPress(QChar& key) override;
+    void EditKeyUp(int& key, unsigned shift) override;
+    void EditMouseDown(bool left, bool right, bool shift, bool ctrl, int x, int y) override;
+    void EditDblClick() override;
+    // While this shape is edited: the selection and the caret instead of the handles.
+    void PaintHandles(QPainter& canvas) override;
+    // The edit state; null while the shape is not being edited.
+    TdtpTextEditor* Editor() const { return FEditor.get(); }
+
     // ---- Properties ----
     const QString& Text() const { return FText; }
     QString FontName() const { return GetFontName(); }
@@ -154,6 +168,7 @@ private:
 
     std::vector<std::unique_ptr<TdtpTextSpan>> FSpans;
     std::vector<TdtpCharPosition> FCharPositions;
+    std::unique_ptr<TdtpTextEditor> FEditor;
     bool FAutoSize = true;
     bool FLayoutBusy = false;
     QString FFontName = QStringLiteral("Arial");

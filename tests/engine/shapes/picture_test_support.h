@@ -1,0 +1,38 @@
+#pragma once
+// A fixture for the picture shapes: the classes registered once and a folder for picture files.
+#include "engine/dtp_resource.h"
+#include "engine/raster/raster_formats.h"
+#include "tests/engine/shape/shape_test_support.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace picturetest {
+
+class PictureShapeTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        shapetest::RegisterTestClasses();
+        RegisterResourceClasses();
+        RegisterRasterFormats();
+    }
+    void SetUp() override { ASSERT_TRUE(FDir.isValid()); }
+
+    // A file of those bytes in the folder.
+    QString File(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = FDir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    QString Path(const QString& name) const { return FDir.filePath(name); }
+
+private:
+    QTemporaryDir FDir;
+};
+
+} // namespace picturetest
