@@ -3,6 +3,7 @@
 #include "engine/document/dtp_document.h"
 #include "engine/document/dtp_document_scopes.h"
 #include "engine/document/dtp_view_overlay.h"
+#include "engine/dtp_handle_drawing.h"
 #include "engine/shapes/dtp_freehand_shape.h"
 #include "platform/exception.h"
 #include "platform/key_translation.h"
@@ -640,7 +641,22 @@ void TdtpDocumentEditor::StartRubberBand(QPoint point)
 
 void TdtpDocumentEditor::DrawRubberBand()
 {
-    FDocument.Overlay().SetRubberBand(RubberBandRect(), FDocument.HandleColor());
+    const QRect rect = RubberBandRect();
+    if (rect.isEmpty()) {
+        RemoveOverlayMark(omRubberBand);
+        return;
+    }
+    const TColor color = FDocument.HandleColor();
+    // Combined with the view like an XOR pen, so that the default white shows on a white page.
+    SetOverlayMark(omRubberBand, rect, [rect, color](QPainter& canvas) {
+        canvas.save();
+        canvas.setRenderHint(QPainter::Antialiasing, false);
+        canvas.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        canvas.setPen(handledraw::DottedPen(color));
+        canvas.setBrush(Qt::NoBrush);
+        handledraw::Rectangle(canvas, rect);
+        canvas.restore();
+    });
 }
 
 void TdtpDocumentEditor::FinishRubberBand(bool apply)
@@ -691,29 +707,38 @@ void TdtpDocumentEditor::StartDrag()
 
 void TdtpDocumentEditor::DrawOutlines()
 {
-    TdtpPage* page = Page();
-    if (!page)
+    if (!Page())
         return;
     if (!FOutlinesShown)
         FOutlineAlt = FMouseAlt;
     FOutlinesShown = true;
+    ComputeDragGeometries();
+    // Painting the handles rebuilds them, which resets their drag positions: each paint of the
+    // outlines computes the geometry of the current delta again.
+    SetOverlayMark(omDragOutline, FDocument.viewport()->rect(), [this](QPainter& canvas) {
+        TdtpPage* page = Page();
+        if (!page)
+            return;
+        ComputeDragGeometries();
+        for (int i = 0; i < page->GetShapeCount(); ++i) {
+            TdtpShape* shape = page->GetShapes(i);
+            if (shape->Selected())
+                shape->PaintDragOutline(canvas);
+        }
+    });
+}
+
+void TdtpDocumentEditor::ComputeDragGeometries()
+{
+    TdtpPage* page = Page();
+    if (!page)
+        return;
     for (int i = 0; i < page->GetShapeCount(); ++i) {
         TdtpShape* shape = page->GetShapes(i);
         if (shape->Selected())
             shape->SetDragTransform(
                 TdtpShape::ComputeDragGeometry(*shape, FDragDelta, FOutlineAlt, FHitKind));
     }
-    // The outlines follow the shapes' handles wherever the drag takes them.
-    SetOverlayMark(omDragOutline, FDocument.viewport()->rect(), [this](QPainter& canvas) {
-        TdtpPage* current = Page();
-        if (!current)
-            return;
-        for (int i = 0; i < current->GetShapeCount(); ++i) {
-            TdtpShape* shape = current->GetShapes(i);
-            if (shape->Selected())
-                shape->PaintDragOutline(canvas);
-        }
-    });
 }
 
 void TdtpDocumentEditor::HideOutlines()
@@ -734,13 +759,11 @@ void TdtpDocumentEditor::FinishDrag(bool apply)
     TdtpPage* page = Page();
     if (apply && page) {
         TUndoGroup undo(&FDocument);
+        ComputeDragGeometries();
         for (int i = 0; i < page->GetShapeCount(); ++i) {
             TdtpShape* shape = page->GetShapes(i);
-            if (!shape->Selected())
-                continue;
-            shape->SetDragTransform(
-                TdtpShape::ComputeDragGeometry(*shape, FDragDelta, FOutlineAlt, FHitKind));
-            shape->ApplyDragGeometry();
+            if (shape->Selected())
+                shape->ApplyDragGeometry();
         }
     }
     FHitKind = hkNone;

@@ -140,6 +140,8 @@ private:
     void StartDrag();
     void FinishDrag(bool apply);
     void DrawOutlines();
+    // The drag state of every selected shape for the current delta.
+    void ComputeDragGeometries();
     void HideOutlines();
     void FinishInsert(bool apply);
     void DrawInsertOutline();

@@ -1,6 +1,7 @@
 #include "engine/document/dtp_document_cursors.h"
 #include "platform/exception.h"
 #include "tests/engine/document/editing_test_support.h"
+#include "tests/support/test_support.h"
 
 #include <QMimeData>
 #include <vector>
@@ -384,6 +385,53 @@ TEST_F(EditingDragData, CtrlDragCopiesThroughXmlWhenTheControlHasIt)
     ASSERT_EQ(Page().GetShapeCount(), 2);
     EXPECT_NEAR(Page().GetShapes(1)->DocTop(), 20, 1e-4);
     EXPECT_NEAR(a->DocTop(), 10, 1e-4);
+}
+
+} // namespace
+} // namespace edittest
+
+namespace edittest {
+namespace {
+
+using EditingView = EditingTest;
+
+// The drag outline and the rubber band stand over the rendered page while the gesture runs and
+// leave nothing behind.
+TEST_F(EditingView, OutlinesShowDuringTheGestureAndGoAfterIt)
+{
+    TdtpShape* a = Add(20, 20, 40, 20);
+    Click(Centre(*a));
+    auto grab = [this] {
+        const QImage whole = Doc->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        return whole.copy(QRect(Doc->viewport()->mapTo(Doc.get(), QPoint(0, 0)), Doc->viewport()->size()));
+    };
+    const QImage before = grab();
+    Press(Centre(*a));
+    Move(Centre(*a) + QPoint(40, 60));
+    const QImage dragging = grab();
+    dragging.save(testsupport::OutputDir() + QStringLiteral("/editing_drag_outline.png"));
+    // Along the moved top edge, a few pixels in from the corner.
+    const QPoint movedEdge = At(*a, {10, 0}) + QPoint(40, 60);
+    int changed = 0;
+    for (int dx = 0; dx < 8; ++dx)
+        changed += dragging.pixel(movedEdge + QPoint(dx, 0)) != before.pixel(movedEdge + QPoint(dx, 0));
+    EXPECT_GT(changed, 0);
+    Release(Centre(*a) + QPoint(40, 60));
+    Press(Px(100, 100));
+    Move(Px(130, 120));
+    const QImage band = grab();
+    band.save(testsupport::OutputDir() + QStringLiteral("/editing_rubber_band.png"));
+    // The white handle colour shows on the white page as an XOR pen would draw it.
+    int drawn = 0;
+    for (int x = Px(100, 0).x(); x < Px(100, 0).x() + 8; ++x)
+        drawn += band.pixel(x, Px(0, 100).y()) != before.pixel(x, Px(0, 100).y());
+    EXPECT_GT(drawn, 0);
+    Release(Px(130, 120));
+    QImage after = grab();
+    int left = 0;
+    for (int x = Px(100, 0).x() + 2; x < Px(130, 0).x() - 2; ++x)
+        left += after.pixel(x, Px(0, 100).y()) != before.pixel(x, Px(0, 100).y());
+    EXPECT_EQ(left, 0) << "the band leaves no trace";
 }
 
 } // namespace
