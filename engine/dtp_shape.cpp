@@ -255,24 +255,30 @@ void TdtpShape::RecordEnumChange(std::uint8_t kind, const QString& name, int val
 
 void TdtpShape::RecordShapeSnapshot(std::uint8_t kind, TdtpShape* child)
 {
+    // The data of the child's temporary streams now lives in the command.
+    if (FileShapeSnapshot(kind, child))
+        DeleteUnsharedTempStreams(*child);
+}
+
+bool TdtpShape::FileShapeSnapshot(std::uint8_t kind, TdtpShape* child)
+{
     if (kind != ukChildDeleted || !child || !FDocument)
-        return;
+        return false;
     const bool toUndo = FDocument->UndoEnabled();
     if (!toUndo && !FDocument->IsUndoing())
-        return;
+        return false;
     auto data = std::make_unique<plat::MemoryStream>();
     plat::BinaryWriter writer(*data);
     writer.WriteInt32(child->GetIndex());
     writer.WriteInt32(child->ShapeId());
     writer.WriteCountedBytes(ShapeToXmlText(*child));
-    // The data of the child's temporary streams now lives in the command.
-    DeleteUnsharedTempStreams(*child);
     auto command = std::make_unique<TdtpCommand>(ukChildDeleted, FShapeId, QStringLiteral("ClassName"),
                                                  child->ClassName(), std::move(data));
     if (toUndo)
         FDocument->AddUndoCommand(std::move(command));
     else
         FDocument->AddRedoCommand(std::move(command));
+    return true;
 }
 
 bool TdtpShape::ExecuteUndo(TdtpCommand& command)
@@ -656,7 +662,8 @@ std::unique_ptr<TdtpShape> TdtpShape::ExtractShape(TdtpShape* shape)
 {
     if (!shape || IndexOfShape(shape) < 0)
         return nullptr;
-    RecordShapeSnapshot(ukChildDeleted, shape);
+    // An extracted shape lives on (grouping moves shapes this way): its streams stay with it.
+    FileShapeSnapshot(ukChildDeleted, shape);
     Invalidate();
     shape->SetSelected(false);
     shape->SetParentShape(nullptr);

@@ -404,6 +404,8 @@ protected:
     }
     // Deletes the temporary archive streams the shape uses that no other shape of the document uses.
     void DeleteUnsharedTempStreams(TdtpShape& child);
+    // Files the undo record of a child about to leave; false when nothing was recorded.
+    bool FileShapeSnapshot(std::uint8_t kind, TdtpShape* child);
     std::vector<std::unique_ptr<TdtpShape>>& ShapeList() { return FShapes; }
 
 private:

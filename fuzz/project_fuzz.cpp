@@ -1,39 +1,18 @@
 // Whole project files from outside: the container, Index.xml, the pages (lazily loaded), thumbnails
 // and the font cache, then the first page rendered small (its thumbnail) and the project saved again.
 // Errors are fine; crashes, leaks, hangs and huge allocations are not.
-#include "engine/document/dtp_document.h"
-#include "engine/dtp_resource.h"
-#include "engine/effects/dtp_effect.h"
-#include "engine/raster/raster_formats.h"
+#include "document_fuzz_support.h"
 #include "platform/exception.h"
 #include "platform/stream.h"
 
-#include <QApplication>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-
-namespace {
-
-class TSilentMessages : public IdtpMessageService {
-public:
-    void ShowMessage(const QString&) override {}
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "project_fuzz";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    RegisterShapeClasses();
-    RegisterEffectClasses();
-    RegisterResourceClasses();
-    RegisterRasterFormats();
+    InitDocumentFuzzing();
     return 0;
 }
 

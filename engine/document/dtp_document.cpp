@@ -17,6 +17,7 @@ TdtpDocument::TdtpDocument(QWidget* parent)
       FDefaultBackground(std::make_unique<TdtpBitmapResource>()),
       FFontManager(std::make_unique<TdtpFontManager>()),
       FMessageService(std::make_shared<TdtpMessageBoxService>()),
+      FClipboard(std::make_unique<TdtpClipboard>(this)),
       FView(std::make_unique<TdtpDocumentView>(*this))
 {
     resize(150, 250);

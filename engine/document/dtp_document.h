@@ -9,8 +9,13 @@
 //   dtp_document_zoom.cpp     zooming
 //   dtp_document_print.cpp    printing
 //   dtp_document_hint.cpp     shape hints (TdtpShapeHint)
+//   dtp_document_selection.cpp  selection access, the current page's shape list, clipboard, grouping,
+//                               stacking order (the clipboard text channel is TdtpClipboard)
+//   dtp_document_align.cpp    alignment and spacing of the selection
+//   dtp_document_drop.cpp     hit testing the shapes, picture files dropped onto the page
 //   dtp_document_editing.cpp  mouse and key events handed to the editing state machine
 // Every model operation works on a control that was never shown.
+#include "engine/document/dtp_clipboard.h"
 #include "engine/document/dtp_undo_list.h"
 #include "engine/dtp_message_service.h"
 #include "engine/dtp_page.h"
@@ -237,13 +242,63 @@ public:
     void SetSnapToGrid(bool v) { FSettings.SnapToGrid = v; }
     void SetStoreThumbnails(bool v) { FSettings.StoreThumbnails = v; }
     void SetUndoPastSave(bool v) { FSettings.UndoPastSave = v; }
-    void SetUseClipboard(bool v) { FSettings.UseClipboard = v; }
+    // Switching the system clipboard on empties the internal one.
+    void SetUseClipboard(bool value);
 
     // ---- Selection state kept by the document ----
     TdtpShape* GetFocusedShape() const;
     void SetFocusedShape(TdtpShape* shape);
     TdtpShape* EditedShape() const override { return FEditedShape; }
 
+    // ---- Selection and clipboard: the selected shapes of the current page, back to front ----
+    int GetSelectionCount() const;
+    // The i-th selected shape; null when fewer are selected.
+    TdtpShape* GetSelection(int index) const;
+    bool HasSelection() const;
+    std::vector<TdtpShape*> SelectedShapes() const;
+    // Child count and child i of the current page (0 and null without one).
+    int GetShapeCount() const;
+    TdtpShape* GetShapes(int index) const;
+    // A shape that becomes selected becomes the focused shape; null does nothing.
+    void ToggleSelected(TdtpShape* shape);
+    void DeselectAll();
+    void DeleteSelection();
+    void CopySelection();
+    void CutSelection();
+    bool CanPaste();
+    void Paste();
+    // Adds the shapes of a copied selection to the current page, selected; returns how many. Text
+    // that is no copied selection gives 0.
+    int PasteXmlText(const QString& text);
+    // The copied-selection text of the selected shapes; empty without a selection.
+    QString SelectionToXmlText();
+    void GroupSelection();
+    void UngroupSelection();
+    void SendBackward();
+    void BringForward();
+    void SendToBack();
+    void BringToFront();
+    void AlignLefts();
+    void AlignRights();
+    void AlignTops();
+    void AlignBottoms();
+    void AlignHorizontalCenters();
+    void AlignVerticalCenters();
+    void SpaceHorizontally();
+    void SpaceVertically();
+    // The shape list of the current page, each change announced by OnShapeListChanged.
+    int AddShape(std::unique_ptr<TdtpShape> shape);
+    void DeleteShape(int index);
+    void ExchangeShapes(int i, int j);
+    std::unique_ptr<TdtpShape> ExtractShape(TdtpShape* shape);
+    void InsertShape(int index, std::unique_ptr<TdtpShape> shape);
+    int RemoveShape(TdtpShape* shape);
+    // Handles of selected shapes first (top down), then the bodies of selectable shapes (top down);
+    // returns the handle kind (hkNone for nothing) and the shape hit. Nothing while read-only.
+    int HitTestShapes(QPoint clientPoint, TdtpShape*& shape);
+    // A picture file dropped at a global screen point: a new picture frame on empty page area, a new
+    // picture for a picture shape under the point, nothing on other shapes or for other files.
+    void DropImageFile(const QString& fileName, QPoint screenPoint);
     // ---- Editing (mouse and keys; the state machine is TdtpDocumentEditor) ----
     TdtpDocumentEditor& Editor() { return *FEditor; }
     int InteractionMode() const;
@@ -252,8 +307,6 @@ public:
     void InsertShapeByClick(std::unique_ptr<TdtpShape> shape);
     void InsertShapeByDrag(std::unique_ptr<TdtpShape> shape);
     void BeginShapeEdit(TdtpShape* shape);
-    // Handle kind and shape under a client point.
-    std::pair<int, TdtpShape*> HitTestShapes(QPoint point) const;
 
     // ---- In-place text editing ----
     // The popup window over this control unless replaced.
@@ -421,6 +474,9 @@ private:
     // The bytes of an archive stream, empty when it is missing; raises when it is larger than maxBytes.
     QByteArray ReadArchiveBytes(const QString& name, std::int64_t maxBytes);
     void WriteArchiveBytes(const QString& name, const QByteArray& bytes);
+    void FireShapeListChanged();
+    // Busy test, then the function on the selection inside one undo group; nothing without one.
+    void AlignSelection(const std::function<void(const std::vector<TdtpShape*>&)>& apply);
     // View helpers (dtp_document_view.cpp, dtp_document_zoom.cpp).
     void PaintHandles(QPainter& canvas);
     void AutoUpdatePages();
@@ -442,6 +498,7 @@ private:
     // The shape waiting to be placed (editing side); owned.
     std::unique_ptr<TdtpShape> FInsertShape;
     TdtpPage* FLastCopyPage = nullptr;
+    std::unique_ptr<TdtpClipboard> FClipboard;
     std::int64_t FLastChangeTick = 0;
     int FUpdateCount = 0;
     int FBusyCount = 0;

@@ -34,11 +34,6 @@ void TdtpDocument::BeginShapeEdit(TdtpShape* shape)
     FEditor->BeginShapeEdit(shape);
 }
 
-std::pair<int, TdtpShape*> TdtpDocument::HitTestShapes(QPoint point) const
-{
-    return FEditor->HitTestShapes(point);
-}
-
 namespace {
 
 // Keys the control takes before any shortcut of the window does.

@@ -62,15 +62,18 @@ int ResizeCursor(int kind, double angle)
 
 TdtpDocumentEditor::TdtpDocumentEditor(TdtpDocument& document) : FDocument(document)
 {
+    Commands.DeleteSelection = [this] { FDocument.DeleteSelection(); };
+    Commands.CopySelection = [this] { FDocument.CopySelection(); };
+    Commands.CutSelection = [this] { FDocument.CutSelection(); };
+    Commands.Paste = [this] { FDocument.Paste(); };
+    Commands.SelectionToXmlText = [this] { return FDocument.SelectionToXmlText(); };
+    Commands.PasteXmlText = [this](const QString& text) { return FDocument.PasteXmlText(text); };
     Commands.DuplicateSelection = [this] {
-        // Through XML like the clipboard when the control has it.
-        if (Commands.SelectionToXmlText && Commands.PasteXmlText) {
-            const QString xml = Commands.SelectionToXmlText();
-            DeselectAll();
-            Commands.PasteXmlText(xml);
-        } else {
-            CloneSelection();
-        }
+        if (!Commands.SelectionToXmlText || !Commands.PasteXmlText)
+            return;
+        const QString xml = Commands.SelectionToXmlText();
+        FDocument.DeselectAll();
+        Commands.PasteXmlText(xml);
     };
     DragStarter = [this](TdtpDocument& document) {
         std::unique_ptr<QMimeData> data = CreateDragData();
@@ -124,7 +127,7 @@ int TdtpDocumentEditor::DropShapes(const QMimeData& data, QPoint clientPoint)
     const QPointF delta = target - QPointF(x, y);
     const int before = page->GetShapeCount();
     TUndoGroup undo(&FDocument);
-    DeselectAll();
+    FDocument.DeselectAll();
     const int count = Commands.PasteXmlText(QString::fromUtf8(bytes.mid(newline + 1)));
     for (int i = before; i < page->GetShapeCount(); ++i) {
         TdtpShape* shape = page->GetShapes(i);
@@ -136,30 +139,6 @@ int TdtpDocumentEditor::DropShapes(const QMimeData& data, QPoint clientPoint)
     return count;
 }
 
-void TdtpDocumentEditor::CloneSelection()
-{
-    TdtpPage* page = Page();
-    if (!page)
-        return;
-    std::vector<TdtpShape*> originals;
-    for (int i = 0; i < page->GetShapeCount(); ++i)
-        if (page->GetShapes(i)->Selected())
-            originals.push_back(page->GetShapes(i));
-    TUpdateScope update(FDocument);
-    DeselectAll();
-    TdtpShape* first = nullptr;
-    for (TdtpShape* original : originals) {
-        std::unique_ptr<TdtpShape> copy = original->Clone();
-        TdtpShape* added = copy.get();
-        if (page->AddShape(std::move(copy)) < 0)
-            continue;
-        added->SetSelected(true);
-        if (!first)
-            first = added;
-    }
-    FDocument.SetFocusedShape(first);
-}
-
 TdtpPage* TdtpDocumentEditor::Page() const
 {
     return FDocument.GetCurrentPage();
@@ -168,16 +147,6 @@ TdtpPage* TdtpDocumentEditor::Page() const
 TdtpShape* TdtpDocumentEditor::PendingShape() const
 {
     return FDocument.FInsertShape.get();
-}
-
-void TdtpDocumentEditor::DeselectAll()
-{
-    TdtpPage* page = Page();
-    if (!page)
-        return;
-    TUpdateScope update(FDocument);
-    for (int i = 0; i < page->GetShapeCount(); ++i)
-        page->GetShapes(i)->SetSelected(false);
 }
 
 void TdtpDocumentEditor::ShowCursor(int id)
@@ -243,7 +212,7 @@ void TdtpDocumentEditor::InsertShape(std::unique_ptr<TdtpShape> shape, bool byDr
     if (!shape)
         return;
     FDocument.FInsertShape = std::move(shape);
-    DeselectAll();
+    FDocument.DeselectAll();
     SetInteractionMode(imWaitInsert);
     FInsertByDrag = byDrag;
     // The box is drawn like a bottom-right corner drag.
@@ -331,22 +300,9 @@ void TdtpDocumentEditor::ShapeEditEnded()
 
 std::pair<int, TdtpShape*> TdtpDocumentEditor::HitTestShapes(QPoint point) const
 {
-    TdtpPage* page = Page();
-    if (FDocument.Settings().ReadOnly || !page)
-        return {hkNone, nullptr};
-    for (int i = page->GetShapeCount() - 1; i >= 0; --i) {
-        TdtpShape* shape = page->GetShapes(i);
-        if (!shape->Selected())
-            continue;
-        if (const int kind = shape->HandleHitTest(point); kind != hkNone)
-            return {kind, shape};
-    }
-    for (int i = page->GetShapeCount() - 1; i >= 0; --i) {
-        TdtpShape* shape = page->GetShapes(i);
-        if (shape->AllowSelect() && shape->HitTest(point))
-            return {hkMove, shape};
-    }
-    return {hkNone, nullptr};
+    TdtpShape* shape = nullptr;
+    const int kind = FDocument.HitTestShapes(point, shape);
+    return {kind, shape};
 }
 
 TdtpMouseMessage TdtpDocumentEditor::DecodeMouseMessage(const QMouseEvent& event)
@@ -436,10 +392,10 @@ void TdtpDocumentEditor::MouseDown(const QMouseEvent& event)
     FHitKind = kind;
     if (shape) {
         if (m.Shift) {
-            shape->ToggleSelected();
+            FDocument.ToggleSelected(shape);
         } else if (!(kind == hkMove && shape->Selected())) {
             TUpdateScope update(FDocument);
-            DeselectAll();
+            FDocument.DeselectAll();
             FDocument.SetFocusedShape(shape);
             shape->SetSelected(true);
         }
@@ -450,7 +406,7 @@ void TdtpDocumentEditor::MouseDown(const QMouseEvent& event)
         if (FDocument.Settings().MultiSelectMethod == msmSimple)
             StartRubberBand(m.Point());
         else
-            DeselectAll();
+            FDocument.DeselectAll();
         FDocument.SetFocusedShape(nullptr);
     }
     FDragCursorId = CursorForKind(kind, shape);
@@ -570,7 +526,7 @@ void TdtpDocumentEditor::MouseUp(const QMouseEvent& event)
             FinishInsert(true);
         break;
     case imRubberBand:
-        DeselectAll();
+        FDocument.DeselectAll();
         FinishRubberBand(true);
         break;
     case imDragging:

@@ -51,13 +51,14 @@ int ResizeCursor(int kind, double angle);
 
 class TdtpDocumentEditor {
 public:
-    // Commands the keys and gestures use that live elsewhere in the control. Unset ones do nothing.
+    // Commands the keys and gestures use; the control's own by default. Unset ones do nothing.
     struct TCommands {
         std::function<void()> DeleteSelection;
         std::function<void()> CopySelection;
         std::function<void()> CutSelection;
         std::function<void()> Paste;
-        // Copies of the selected shapes added to the current page and selected instead of them.
+        // Copies of the selected shapes added to the current page and selected instead of them
+        // (by default through SelectionToXmlText and PasteXmlText).
         std::function<void()> DuplicateSelection;
         // The selection as XML text, and XML text pasted into the current page (the pasted
         // shapes selected); they carry shapes dragged to other controls.
@@ -128,7 +129,6 @@ private:
     void ReportButton(const std::function<void(TdtpDocument*, Qt::MouseButton, unsigned, int, int)>& handler,
                       Qt::MouseButton button, const TdtpMouseMessage& m);
     TdtpPage* Page() const;
-    void DeselectAll();
     QPointF SnapDocPoint(QPointF point, bool alt) const;
     void ShowCursor(int id);
     int CursorForKind(int kind, const TdtpShape* shape) const;
@@ -147,8 +147,6 @@ private:
     void DrawInsertOutline();
     QRect InsertOutlineRect() const;
     void DuplicateSelection(QPointF delta);
-    // Copies of the selected shapes through their XML, selected instead of the originals.
-    void CloneSelection();
 
     // The one place overlay marks are set and removed.
     void SetOverlayMark(int id, const QRect& bounds, std::function<void(QPainter&)> paint);

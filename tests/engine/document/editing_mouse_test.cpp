@@ -46,12 +46,12 @@ TEST_F(EditingSelect, HandleOfSelectedShapeWinsOverShapeOnTop)
     Click(Centre(*under));
     TdtpShape* top = Add(25, 15);
     const QPoint corner = At(*under, {20, 10});
-    EXPECT_EQ(Doc->HitTestShapes(corner), std::make_pair(int(hkBottomRight), under));
+    EXPECT_EQ(Editor().HitTestShapes(corner), std::make_pair(int(hkBottomRight), under));
     // Not selected, the lower shape's body loses to the shape on top.
     under->SetSelected(false);
-    EXPECT_EQ(Doc->HitTestShapes(corner), std::make_pair(int(hkMove), top));
+    EXPECT_EQ(Editor().HitTestShapes(corner), std::make_pair(int(hkMove), top));
     Doc->SetReadOnly(true);
-    EXPECT_EQ(Doc->HitTestShapes(Centre(*top)).second, nullptr);
+    EXPECT_EQ(Editor().HitTestShapes(Centre(*top)).second, nullptr);
 }
 
 TEST_F(EditingSelect, RubberBandSelectsTheShapesItMeets)
@@ -151,7 +151,7 @@ TEST_F(EditingDrag, ResizeRightEdgeKeepsAspectAboutTheMiddle)
     a->SetPreserveAspect(true);
     Click(Centre(*a));
     const QPoint edge = At(*a, {20, 5});
-    ASSERT_EQ(Doc->HitTestShapes(edge).first, hkRight);
+    ASSERT_EQ(Editor().HitTestShapes(edge).first, hkRight);
     Press(edge);
     EXPECT_EQ(Editor().DragCursorId(), crSizeWE);
     Move(edge + QPoint(20, 0));
@@ -184,7 +184,7 @@ TEST_F(EditingDrag, RotateSnapsToStepAngleUnlessAltHeld)
         Click(Centre(*a));
         // The rotate handle sits 5 mm above the middle of the top edge, 15 mm from the centre.
         const QPoint handle = At(*a, {20, -5});
-        ASSERT_EQ(Doc->HitTestShapes(handle).first, hkRotate);
+        ASSERT_EQ(Editor().HitTestShapes(handle).first, hkRotate);
         const double r = 15, t = (-90 - c.Unsnapped) * M_PI / 180;
         const QPoint target = At(*a, {20 + r * std::cos(t), 10 + r * std::sin(t)});
         Press(handle, c.Modifiers);
@@ -317,28 +317,7 @@ TEST_F(EditingCursor, RightAndMiddleButtonsOnlyReport)
 namespace edittest {
 namespace {
 
-// The clipboard commands of the control stand in as XML of shapes of the test classes.
-class EditingDragData : public EditingTest {
-protected:
-    void SetUp() override
-    {
-        EditingTest::SetUp();
-        Editor().Commands.SelectionToXmlText = [this] {
-            for (int i = 0; i < Page().GetShapeCount(); ++i)
-                if (Page().GetShapes(i)->Selected())
-                    return QString::fromUtf8(ShapeToXmlText(*Page().GetShapes(i)));
-            return QString();
-        };
-        Editor().Commands.PasteXmlText = [this](const QString& text) {
-            auto shape = std::make_unique<shapetest::TRectShape>();
-            ShapeFromXmlText(*shape, text.toUtf8());
-            TdtpShape* raw = shape.get();
-            Page().AddShape(std::move(shape));
-            raw->SetSelected(true);
-            return 1;
-        };
-    }
-};
+using EditingDragData = EditingTest;
 
 TEST_F(EditingDragData, ShapesDraggedOutLandWhereTheyAreDropped)
 {
@@ -377,7 +356,7 @@ TEST_F(EditingDragData, DropOfDamagedDataRaisesAndAddsNothing)
     EXPECT_EQ(Page().GetShapeCount(), 0);
 }
 
-TEST_F(EditingDragData, CtrlDragCopiesThroughXmlWhenTheControlHasIt)
+TEST_F(EditingDragData, CtrlDragCopiesThroughTheControlsXml)
 {
     TdtpShape* a = Add(10, 10);
     Click(Centre(*a));

@@ -10,16 +10,9 @@
 
 namespace picturetest {
 
-class PictureShapeTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        shapetest::RegisterTestClasses();
-        RegisterResourceClasses();
-        RegisterRasterFormats();
-    }
-    void SetUp() override { ASSERT_TRUE(FDir.isValid()); }
-
+// A temporary folder for picture files.
+class TPictureFolder {
+public:
     // A file of those bytes in the folder.
     QString File(const QString& name, const QByteArray& bytes)
     {
@@ -30,9 +23,21 @@ protected:
         return path;
     }
     QString Path(const QString& name) const { return FDir.filePath(name); }
+    bool FolderValid() const { return FDir.isValid(); }
 
 private:
     QTemporaryDir FDir;
+};
+
+class PictureShapeTest : public ::testing::Test, public TPictureFolder {
+protected:
+    static void SetUpTestSuite()
+    {
+        shapetest::RegisterTestClasses();
+        RegisterResourceClasses();
+        RegisterRasterFormats();
+    }
+    void SetUp() override { ASSERT_TRUE(FolderValid()); }
 };
 
 } // namespace picturetest
