@@ -187,3 +187,30 @@ TEST_F(EditingKeys, PopupMenuWhileEditingSendsClipboardCharactersToTheShape)
 
 } // namespace
 } // namespace edittest
+
+namespace edittest {
+namespace {
+
+using EditingCommandKeys = EditingTest;
+
+TEST_F(EditingCommandKeys, KeysRunTheControlsSelectionCommands)
+{
+    Doc->SetUseClipboard(false);
+    TdtpShape* a = Add(10, 10);
+    Click(Centre(*a));
+    QTest::keyClick(Doc.get(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(Doc.get(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Page().GetShapeCount(), 2);
+    EXPECT_FALSE(a->Selected());
+    QTest::keyClick(Doc.get(), Qt::Key_Delete);
+    EXPECT_EQ(Page().GetShapeCount(), 1);
+    EXPECT_EQ(Page().GetShapes(0), a);
+    Click(Centre(*a));
+    QTest::keyClick(Doc.get(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(Page().GetShapeCount(), 0);
+    QTest::keyClick(Doc.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Page().GetShapeCount(), 1);
+}
+
+} // namespace
+} // namespace edittest
