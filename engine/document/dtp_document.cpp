@@ -1,6 +1,7 @@
 // Construction, settings, the update counter with its deferred notices, the busy guard and Clear.
 #include "engine/document/dtp_document.h"
 
+#include "engine/document/dtp_document_editor.h"
 #include "engine/document/dtp_document_scopes.h"
 #include "engine/document/dtp_document_view.h"
 #include "engine/document/dtp_message_box_service.h"
@@ -29,6 +30,10 @@ TdtpDocument::TdtpDocument(QWidget* parent)
         viewport()->update();
     };
     FSettings.FontEmbedding = true;
+    FEditor = std::make_unique<TdtpDocumentEditor>(*this);
+    // Every key comes here, and hovering shows what a click would grab.
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
     SetDefaults();
     {
         TUndoSuspend suspend(*this);
@@ -88,6 +93,7 @@ void TdtpDocument::SetMessageService(std::shared_ptr<IdtpMessageService> service
 
 void TdtpDocument::Clear()
 {
+    FEditor->SetInteractionMode(imIdle);
     {
         // Everything recorded here is thrown away below.
         TUndoSuspend suspend(*this);
@@ -297,6 +303,7 @@ void TdtpDocument::EndShapeEdit(bool accept)
 {
     TdtpShape* shape = FEditedShape;
     FEditedShape = nullptr;
+    FEditor->ShapeEditEnded();
     if (!shape)
         return;
     if (OnShapeEditClosed)

@@ -13,6 +13,7 @@
 //                               stacking order (the clipboard text channel is TdtpClipboard)
 //   dtp_document_align.cpp    alignment and spacing of the selection
 //   dtp_document_drop.cpp     hit testing the shapes, picture files dropped onto the page
+//   dtp_document_editing.cpp  mouse and key events handed to the editing state machine
 // Every model operation works on a control that was never shown.
 #include "engine/document/dtp_clipboard.h"
 #include "engine/document/dtp_undo_list.h"
@@ -28,9 +29,11 @@
 #include <QCursor>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QPainter;
+class TdtpDocumentEditor;
 class QPrinter;
 class TRsRuler;
 class TRsRulerCorner;
@@ -55,6 +58,8 @@ public:
                                                    std::unique_ptr<IdtpHandlePainter>& painter)>;
     using TMouseEvent =
         std::function<void(TdtpDocument* sender, Qt::MouseButton button, unsigned shift, int x, int y)>;
+    using TKeyEvent = std::function<void(TdtpDocument* sender, int& key, unsigned shift)>;
+    using TKeyPressEvent = std::function<void(TdtpDocument* sender, QChar& key)>;
 
     explicit TdtpDocument(QWidget* parent = nullptr);
     ~TdtpDocument() override;
@@ -84,6 +89,10 @@ public:
     TMessageEvent OnDebugMessage;
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
+    // Keys the editing left alone.
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
+    TKeyEvent OnKeyUp;
     TNotifyEvent OnUpdateScrollPosition;
 
     // ---- Document operations ----
@@ -290,6 +299,14 @@ public:
     // A picture file dropped at a global screen point: a new picture frame on empty page area, a new
     // picture for a picture shape under the point, nothing on other shapes or for other files.
     void DropImageFile(const QString& fileName, QPoint screenPoint);
+    // ---- Editing (mouse and keys; the state machine is TdtpDocumentEditor) ----
+    TdtpDocumentEditor& Editor() { return *FEditor; }
+    int InteractionMode() const;
+    void SetInteractionMode(int mode);
+    // The document takes the shape; it waits for a click (or a dragged box) that places it.
+    void InsertShapeByClick(std::unique_ptr<TdtpShape> shape);
+    void InsertShapeByDrag(std::unique_ptr<TdtpShape> shape);
+    void BeginShapeEdit(TdtpShape* shape);
 
     // ---- In-place text editing ----
     // The popup window over this control unless replaced.
@@ -412,6 +429,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     // Scrolling follows the bars' actions instead (see TVirtScrollBox).
     void scrollContentsBy(int dx, int dy) override;
@@ -420,6 +445,7 @@ protected:
 
 private:
     friend class TBusyScope;
+    friend class TdtpDocumentEditor;
     friend class TAppStartCursorScope;
     friend struct TdtpDocumentView;
 
@@ -488,6 +514,7 @@ private:
     bool FUpdatingScrollRange = false;
     Qt::CursorShape FShownCursor = Qt::ArrowCursor;
     std::vector<QPoint> FHitOffsets;
+    std::unique_ptr<TdtpDocumentEditor> FEditor;
     // Declared last: made after, and freed before, everything it looks at.
     std::unique_ptr<TdtpDocumentView> FView;
 };

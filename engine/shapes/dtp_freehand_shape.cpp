@@ -1,20 +1,12 @@
 #include "engine/shapes/dtp_freehand_shape.h"
 
 #include "engine/dtp_shape_document.h"
+#include "platform/key_translation.h"
 
 namespace {
 
 // Squared distance (mm^2) the mouse must move before a new point is taken: half a millimetre.
 constexpr double kMinStepSquared = 0.25;
-
-// Key codes the edit reacts to.
-constexpr int kKeyCancel = 3;
-constexpr int kKeyTab = 9;
-constexpr int kKeyReturn = 13;
-constexpr int kKeyEscape = 27;
-constexpr int kKeySpace = 32;
-constexpr int kKeyExecute = 43;
-constexpr int kKeyF2 = 113;
 
 } // namespace
 
@@ -65,18 +57,18 @@ void TdtpFreehandShape::EditKeyDown(int& key, unsigned shift)
     if (!doc)
         return;
     switch (key) {
-    case kKeyCancel:
-    case kKeyEscape:
+    case plat::kKeyCancel:
+    case plat::kKeyEscape:
         doc->EndShapeEdit(false);
         break;
-    case kKeySpace:
+    case plat::kKeySpace:
         SetIsClosed(true);
         doc->EndShapeEdit(true);
         break;
-    case kKeyTab:
-    case kKeyReturn:
-    case kKeyExecute:
-    case kKeyF2:
+    case plat::kKeyTab:
+    case plat::kKeyReturn:
+    case plat::kKeyExecute:
+    case plat::kKeyF2:
         doc->EndShapeEdit(true);
         break;
     default:

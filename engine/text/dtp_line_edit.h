@@ -2,27 +2,29 @@
 // The line editor of in-place text editing: a text with a caret and a selection, edited by key
 // codes and typed characters, with the clipboard. Positions count UTF-16 code units; the editor
 // never splits a surrogate pair by itself.
+#include "platform/key_translation.h"
+
 #include <QChar>
 #include <QString>
 #include <cstdint>
 #include <functional>
 
-// Key codes the editor and the text shapes understand.
+// Key codes the editor and the text shapes understand (those of the key translation).
 enum TdtpEditKey : int {
-    ekBackspace = 8,
-    ekTab = 9,
-    ekEnter = 13,
-    ekCancel = 3,
-    ekEscape = 27,
-    ekEnd = 35,
-    ekHome = 36,
-    ekLeft = 37,
-    ekUp = 38,
-    ekRight = 39,
-    ekDown = 40,
-    ekExecute = 43,
-    ekDelete = 46,
-    ekF2 = 113,
+    ekBackspace = plat::kKeyBack,
+    ekTab = plat::kKeyTab,
+    ekEnter = plat::kKeyReturn,
+    ekCancel = plat::kKeyCancel,
+    ekEscape = plat::kKeyEscape,
+    ekEnd = plat::kKeyEnd,
+    ekHome = plat::kKeyHome,
+    ekLeft = plat::kKeyLeft,
+    ekUp = plat::kKeyUp,
+    ekRight = plat::kKeyRight,
+    ekDown = plat::kKeyDown,
+    ekExecute = plat::kKeyExecute,
+    ekDelete = plat::kKeyDelete,
+    ekF2 = plat::kKeyF2,
 };
 
 // Characters of the clipboard shortcuts.
@@ -31,7 +33,7 @@ enum TdtpEditChar : char16_t { ecCopy = 3, ecPaste = 22, ecCut = 24 };
 class TdtpLineEdit {
 public:
     // Shift in a key's shift state.
-    static constexpr unsigned kShift = 1;
+    static constexpr unsigned kShift = plat::ssShift;
 
     using TNotifyEvent = std::function<void(TdtpLineEdit* sender)>;
     // Where a navigation key moves the caret from position.
