@@ -276,9 +276,14 @@ void TdtpDocumentEditor::DrawInsertOutline()
         return;
     const QRect rect = InsertOutlineRect();
     const TColor color = FDocument.HandleColor();
-    SetOverlayMark(
-        omInsertOutline, rect.normalized().adjusted(-1, -1, 1, 1),
-        [shape, rect, color](QPainter& canvas) { shape->PaintInsertOutline(canvas, rect, color); });
+    SetOverlayMark(omInsertOutline, rect.normalized().adjusted(-1, -1, 1, 1),
+                   [shape, rect, color](QPainter& canvas) {
+                       // Like the rubber band: combined with the view as an XOR pen, so white shows on white.
+                       canvas.save();
+                       canvas.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+                       shape->PaintInsertOutline(canvas, rect, color);
+                       canvas.restore();
+                   });
 }
 
 void TdtpDocumentEditor::BeginShapeEdit(TdtpShape* shape)
