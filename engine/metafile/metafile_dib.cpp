@@ -1,5 +1,6 @@
 #include "engine/metafile/metafile_dib.h"
 
+#include "engine/raster/raster_support.h"
 #include "platform/limits.h"
 
 #include <array>
@@ -19,21 +20,6 @@ std::uint16_t U16(const std::uint8_t* p)
 {
     return std::uint16_t(p[0] | p[1] << 8);
 }
-
-// One channel of a bit-field pixel, scaled to 8 bits.
-struct TField {
-    std::uint32_t Mask = 0;
-    int Shift = 0;
-    std::uint32_t Max = 0;
-    explicit TField(std::uint32_t mask) : Mask(mask)
-    {
-        if (mask) {
-            Shift = std::countr_zero(mask);
-            Max = mask >> Shift;
-        }
-    }
-    std::uint32_t Get(std::uint32_t v) const { return Max ? ((v & Mask) >> Shift) * 255 / Max : 0; }
-};
 
 } // namespace
 
@@ -110,7 +96,7 @@ QImage DecodeMetafileDib(std::span<const std::uint8_t> info, std::span<const std
     QImage image(int(width), int(height), QImage::Format_ARGB32);
     if (image.isNull())
         return {};
-    const TField r(masks[0]), g(masks[1]), b(masks[2]);
+    const raster::MaskChannel r(masks[0]), g(masks[1]), b(masks[2]);
     for (std::int64_t y = 0; y < height; ++y) {
         const std::uint8_t* row = bits.data() + (topDown ? y : height - 1 - y) * stride;
         auto* out = reinterpret_cast<std::uint32_t*>(image.scanLine(int(y)));

@@ -39,25 +39,6 @@ std::uint32_t U32(const std::uint8_t* p)
            std::uint32_t(p[3]) << 24;
 }
 
-// One colour channel described by a bit mask, scaled to 0..255.
-struct MaskChannel {
-    std::uint32_t Mask = 0;
-    int Shift = 0;
-    std::uint32_t Max = 0;
-
-    explicit MaskChannel(std::uint32_t mask) : Mask(mask)
-    {
-        if (mask) {
-            Shift = std::countr_zero(mask);
-            Max = mask >> Shift;
-        }
-    }
-    unsigned Get(std::uint32_t v) const
-    {
-        return Max ? unsigned((std::uint64_t((v & Mask) >> Shift) * 255 + Max / 2) / Max) : 0;
-    }
-};
-
 struct BmpInfo {
     std::int64_t Width = 0;
     std::int64_t Height = 0;
@@ -150,7 +131,7 @@ bool ReadRows(plat::Stream& stream, const BmpInfo& info, const std::vector<TColo
         masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
     if (bitFields && masks[0] == 0 && masks[1] == 0 && masks[2] == 0)
         Invalid(QStringLiteral("no colour masks"));
-    const MaskChannel red(masks[0]), green(masks[1]), blue(masks[2]), alpha(masks[3]);
+    const raster::MaskChannel red(masks[0]), green(masks[1]), blue(masks[2]), alpha(masks[3]);
     const bool hasAlpha = masks[3] != 0;
 
     std::vector<std::uint8_t> row(static_cast<std::size_t>(stride));

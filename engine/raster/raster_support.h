@@ -4,6 +4,7 @@
 #include "platform/bitmap32.h"
 #include "platform/stream.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -12,7 +13,6 @@ namespace raster {
 
 // Raises ERasterError when a decoder's picture of width x height may not be allocated.
 void CheckDecodeSize(std::int64_t width, std::int64_t height);
-
 
 // Stream access for codec callbacks: never throws, keeps the first failure for RethrowError.
 class StreamBridge {
@@ -30,6 +30,25 @@ public:
 private:
     plat::Stream& FStream;
     std::exception_ptr FError;
+};
+
+// One colour channel described by a bit mask, scaled to 0..255.
+struct MaskChannel {
+    std::uint32_t Mask = 0;
+    int Shift = 0;
+    std::uint32_t Max = 0;
+
+    explicit MaskChannel(std::uint32_t mask) : Mask(mask)
+    {
+        if (mask) {
+            Shift = std::countr_zero(mask);
+            Max = mask >> Shift;
+        }
+    }
+    unsigned Get(std::uint32_t v) const
+    {
+        return Max ? unsigned((std::uint64_t((v & Mask) >> Shift) * 255 + Max / 2) / Max) : 0;
+    }
 };
 
 } // namespace raster
