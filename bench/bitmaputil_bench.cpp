@@ -1,6 +1,6 @@
 // Whole-bitmap helpers that every effect render runs, on a 1500 x 1500 picture.
-#include "engine/dtp_stretch.h"
-#include "engine/dtp_util.h"
+#include "engine/bitmap/dtp_stretch.h"
+#include "engine/bitmap/dtp_util.h"
 #include "platform/resample.h"
 
 #include <benchmark/benchmark.h>

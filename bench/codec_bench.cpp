@@ -1,8 +1,8 @@
 // Picture codecs on a 1500 x 1500 design: saving and loading through the image filer, as
 // resources and exports use them.
-#include "engine/dtp_image_filer.h"
+#include "engine/raster/dtp_image_filer.h"
 #include "engine/raster/raster_formats.h"
-#include "engine/raster_save_settings.h"
+#include "engine/raster/raster_save_settings.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -2,10 +2,10 @@
 // translucent overlaps and transparent background. Each iteration copies the picture and runs the
 // effect over the copy; BM_CopyOnly is that copy alone. BM_AllTwelveSlots renders one star with the
 // application's twelve effect slots enabled, the way a fully styled shape is drawn.
-#include "engine/dtp_effect_shape.h"
 #include "engine/effects/dtp_alpha_to_color_effect.h"
 #include "engine/effects/dtp_blur_effect.h"
 #include "engine/effects/dtp_bright_contr_effect.h"
+#include "engine/effects/dtp_effect_shape.h"
 #include "engine/effects/dtp_emboss_effect.h"
 #include "engine/effects/dtp_feather_mask.h"
 #include "engine/effects/dtp_frame_effect.h"

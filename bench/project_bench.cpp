@@ -1,9 +1,9 @@
 // Project files: save and load of a 10-page project with 50 figures and 2 pictures a page, and the
 // time until its first page is on screen (only that page is read; the others wait for lazy loading).
 #include "engine/document/dtp_document.h"
-#include "engine/dtp_resource.h"
 #include "engine/effects/dtp_effect.h"
 #include "engine/raster/raster_formats.h"
+#include "engine/resource/dtp_resource.h"
 #include "engine/shapes/dtp_bitmap_shape.h"
 #include "engine/shapes/dtp_ellipse_shape.h"
 #include "engine/shapes/dtp_rectangle_shape.h"

@@ -1,6 +1,6 @@
 // Polygon fills and strokes through the raster facade, at the sizes a page render meets:
 // ~200 figures on a 1500 x 1500 bitmap with a 0.5 mm outline at 300 dpi (5.9 px).
-#include "engine/dtp_util.h"
+#include "engine/bitmap/dtp_util.h"
 #include "platform/bitmap32.h"
 #include "platform/raster_fill.h"
 #include "platform/raster_stroke.h"

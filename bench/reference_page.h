@@ -1,7 +1,7 @@
 #pragma once
 // The reference page of the render benchmarks: 200 overlapping outlined figures on a 127 x 127 mm
 // sheet, the same every run.
-#include "engine/dtp_shape.h"
+#include "engine/shape/dtp_shape.h"
 #include "engine/shapes/dtp_ellipse_shape.h"
 #include "engine/shapes/dtp_pentagon_shape.h"
 #include "engine/shapes/dtp_rectangle_shape.h"

@@ -1,5 +1,5 @@
 // Resampling a shape cache into a target the size of a full-screen view.
-#include "engine/dtp_sampler.h"
+#include "engine/bitmap/dtp_sampler.h"
 #include "tests/support/random_bitmap.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "engine/document/dtp_document.h"
 #include "engine/document/dtp_view_overlay.h"
 #include "engine/document/dtp_virt_scroll_box.h"
-#include "engine/dtp_page.h"
+#include "engine/page/dtp_page.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

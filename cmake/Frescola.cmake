@@ -1,11 +1,22 @@
-# frescola_library(<target> [DEPS <targets>...])
-# A static library from every source under the current folder. A folder that has no sources yet
-# becomes an interface library so that targets above it can link it already.
+# frescola_library(<target> [FOLDERS <folders>...] [EXCLUDE <folders>...] [DEPS <targets>...])
+# A static library from every source under the current folder, or under the FOLDERS given (relative
+# to it), leaving out the EXCLUDE folders. A library that has no sources yet becomes an interface
+# library so that targets above it can link it already.
 function(frescola_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;EXCLUDE;DEPS" ${ARGN})
+  set(roots ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_FOLDERS)
+    list(TRANSFORM ARG_FOLDERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE roots)
+  endif()
+  set(sources)
+  foreach(root ${roots})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${root}/*.cpp ${root}/*.h ${root}/*.qrc)
+    list(APPEND sources ${found})
+  endforeach()
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  foreach(folder ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
   set(cpp ${sources})
   list(FILTER cpp INCLUDE REGEX "\\.cpp$")
   if(cpp)
@@ -19,19 +30,29 @@ function(frescola_library name)
   endif()
 endfunction()
 
-# frescola_test(<target> <folder> [DEPS <targets>...])
-# One test executable for the .cpp files of a folder of tests, with the shared test main.
+# frescola_test(<target> <folder> [MODEL] [DEPS <targets>...])
+# One test executable for the .cpp files of a folder of tests, with the shared test main. MODEL
+# programs run on a GUI application without the widgets module.
 function(frescola_test name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "MODEL" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   if(NOT sources)
     return()
   endif()
+  if(ARG_MODEL)
+    set(support frescola_test_support_model)
+  else()
+    set(support frescola_test_support)
+  endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE frescola_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${support} ${ARG_DEPS} GTest::gtest GTest::gmock)
+  # Pictures decode through the JPEG 2000 plug-in, which is loaded by name, never linked.
+  if(TARGET JasPerLib)
+    add_dependencies(${name} JasPerLib)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${name})
 endfunction()
 
 # frescola_runtime_folder(<folder>)

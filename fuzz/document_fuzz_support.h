@@ -2,9 +2,9 @@
 // Shared by the fuzz targets that run a whole document: an offscreen application with the engine's
 // classes registered, and a message service that says nothing.
 #include "engine/document/dtp_document.h"
-#include "engine/dtp_resource.h"
 #include "engine/effects/dtp_effect.h"
 #include "engine/raster/raster_formats.h"
+#include "engine/resource/dtp_resource.h"
 
 #include <QApplication>
 #include <cstdlib>

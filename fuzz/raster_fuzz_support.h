@@ -1,6 +1,6 @@
 #pragma once
 // Shared body of the picture decoder fuzz targets.
-#include "engine/dtp_image_filer.h"
+#include "engine/raster/dtp_image_filer.h"
 #include "engine/raster/raster_formats.h"
 #include "platform/exception.h"
 

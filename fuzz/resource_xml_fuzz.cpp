@@ -2,9 +2,9 @@
 // element (embedded data in any filter, an archive stream name), decodes its picture, saves and reads
 // itself again; the root's `Compressed` child is read as a compressed buffer node and as a bitmap node.
 // Errors are fine; crashes, leaks, hangs and huge allocations are not.
-#include "engine/dtp_buffer_node.h"
-#include "engine/dtp_resource.h"
 #include "engine/raster/raster_formats.h"
+#include "engine/resource/dtp_buffer_node.h"
+#include "engine/resource/dtp_resource.h"
 #include "engine/storage/qx_storage.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/exception.h"

@@ -1,7 +1,7 @@
 // Shape XML from outside (project pages, pasted XML): read into a shape of every registered class,
 // then rendered small. Errors are fine; crashes, leaks, hangs and huge allocations are not.
-#include "engine/dtp_effect_shape.h"
-#include "engine/dtp_shape.h"
+#include "engine/effects/dtp_effect_shape.h"
+#include "engine/shape/dtp_shape.h"
 #include "platform/exception.h"
 #include "tests/engine/text/text_test_support.h"
 

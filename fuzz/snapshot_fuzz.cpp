@@ -1,6 +1,6 @@
 // Shape snapshots from outside (the clipboard): read into a fresh shape of a document with an
 // in-memory archive. Errors are fine; crashes, leaks and hangs are not.
-#include "engine/dtp_shape.h"
+#include "engine/shape/dtp_shape.h"
 #include "engine/storage/qx_storage.h"
 #include "platform/exception.h"
 #include "tests/engine/shape/shape_test_support.h"

@@ -5,7 +5,7 @@
 #include "engine/document/dtp_document_scopes.h"
 #include "engine/document/dtp_document_view.h"
 #include "engine/document/dtp_message_box_service.h"
-#include "engine/dtp_w2k3_handle_painter.h"
+#include "engine/handles/dtp_w2k3_handle_painter.h"
 #include "platform/exception.h"
 
 #include <QDateTime>

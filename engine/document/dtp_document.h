@@ -16,11 +16,11 @@
 //   dtp_document_editing.cpp  mouse and key events handed to the editing state machine
 // Every model operation works on a control that was never shown.
 #include "engine/document/dtp_clipboard.h"
+#include "engine/document/dtp_message_service.h"
 #include "engine/document/dtp_undo_list.h"
-#include "engine/dtp_message_service.h"
-#include "engine/dtp_page.h"
-#include "engine/dtp_page_document.h"
-#include "engine/dtp_resource.h"
+#include "engine/page/dtp_page.h"
+#include "engine/page/dtp_page_document.h"
+#include "engine/resource/dtp_resource.h"
 #include "engine/storage/qx_storage.h"
 #include "engine/text/dtp_font_manager.h"
 #include "engine/text/dtp_text_popup.h"

@@ -2,8 +2,8 @@
 // the font cache and lazy page loading.
 #include "engine/document/dtp_document.h"
 #include "engine/document/dtp_document_scopes.h"
-#include "engine/dtp_buffer_node.h"
 #include "engine/raster/bmp_format.h"
+#include "engine/resource/dtp_buffer_node.h"
 #include "engine/storage/quick_mem_stream.h"
 #include "platform/exception.h"
 #include "platform/text.h"

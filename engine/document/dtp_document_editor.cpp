@@ -3,7 +3,7 @@
 #include "engine/document/dtp_document.h"
 #include "engine/document/dtp_document_scopes.h"
 #include "engine/document/dtp_view_overlay.h"
-#include "engine/dtp_handle_drawing.h"
+#include "engine/handles/dtp_handle_drawing.h"
 #include "engine/shapes/dtp_freehand_shape.h"
 #include "platform/exception.h"
 #include "platform/key_translation.h"

@@ -4,7 +4,7 @@
 // hands input to a shape edited in place. The control forwards its mouse and key events here; the
 // drag geometry and hit tests belong to the shapes.
 #include "engine/document/dtp_document_cursors.h"
-#include "engine/dtp_handle_painter.h"
+#include "engine/handles/dtp_handle_painter.h"
 
 #include <QPoint>
 #include <QPointF>

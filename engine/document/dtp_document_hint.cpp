@@ -2,7 +2,7 @@
 
 #include "engine/document/dtp_document.h"
 #include "engine/document/dtp_document_view.h"
-#include "engine/dtp_shape.h"
+#include "engine/shape/dtp_shape.h"
 #include "platform/color.h"
 
 #include <QLabel>

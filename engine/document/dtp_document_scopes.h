@@ -2,7 +2,7 @@
 // Begin/end pairs of the document as scopes, so that every path out (an exception included) puts
 // the counters, flags and cursor back.
 #include "engine/document/dtp_document.h"
-#include "engine/dtp_resource_cache.h"
+#include "engine/resource/dtp_resource_cache.h"
 
 #include <exception>
 

@@ -1,7 +1,7 @@
 // The selection of the current page, its shape list, the clipboard, grouping and stacking order.
 #include "engine/document/dtp_document.h"
 #include "engine/document/dtp_document_scopes.h"
-#include "engine/dtp_group_shape.h"
+#include "engine/shapes/dtp_group_shape.h"
 #include "platform/exception.h"
 
 // ---------------------------------------------------------------------------------------------

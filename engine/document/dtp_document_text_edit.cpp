@@ -1,6 +1,6 @@
 // What in-place text editing needs of the document control: the popup window and the focus.
 #include "engine/document/dtp_document.h"
-#include "engine/text/dtp_popup_edit_text.h"
+#include "engine/document/dtp_popup_edit_text.h"
 
 IdtpTextPopup* TdtpDocument::TextPopup()
 {

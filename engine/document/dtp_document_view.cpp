@@ -2,9 +2,9 @@
 // kept view, the rulers, autoscroll near the edges and the housekeeping timer.
 #include "engine/document/dtp_document_view.h"
 
+#include "engine/bitmap/dtp_util.h"
 #include "engine/document/dtp_document.h"
 #include "engine/document/dtp_document_scopes.h"
-#include "engine/dtp_util.h"
 
 #include <QApplication>
 #include <QDateTime>

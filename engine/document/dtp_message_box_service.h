@@ -1,6 +1,6 @@
 #pragma once
 // The message service of a document that nobody gave another one: a modal message box.
-#include "engine/dtp_message_service.h"
+#include "engine/document/dtp_message_service.h"
 
 class TdtpMessageBoxService : public IdtpMessageService {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // The undo and redo lists of a document: grouping, the repeat drop and the byte cap. The document
 // decides when commands are replayed; this class only keeps them.
-#include "engine/dtp_command.h"
+#include "engine/shape/dtp_command.h"
 
 #include <cstdint>
 #include <memory>

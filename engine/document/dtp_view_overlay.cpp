@@ -1,6 +1,6 @@
 #include "engine/document/dtp_view_overlay.h"
 
-#include "engine/dtp_handle_drawing.h"
+#include "engine/handles/dtp_handle_drawing.h"
 
 #include <QPainter>
 #include <QWidget>

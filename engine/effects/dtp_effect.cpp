@@ -1,11 +1,10 @@
 // The effect base and the effect class registry.
 #include "engine/effects/dtp_effect.h"
 
-#include "engine/dtp_class_registry.h"
-#include "engine/dtp_effect_shape.h"
 #include "engine/effects/dtp_alpha_to_color_effect.h"
 #include "engine/effects/dtp_blur_effect.h"
 #include "engine/effects/dtp_bright_contr_effect.h"
+#include "engine/effects/dtp_effect_shape.h"
 #include "engine/effects/dtp_emboss_effect.h"
 #include "engine/effects/dtp_frame_effect.h"
 #include "engine/effects/dtp_gradient_effect.h"
@@ -14,6 +13,7 @@
 #include "engine/effects/dtp_sepia_effect.h"
 #include "engine/effects/dtp_shadow_effect.h"
 #include "engine/effects/dtp_texture_effect.h"
+#include "engine/shape/dtp_class_registry.h"
 
 // ---------------------------------------------------------------------------------------------
 // Registry

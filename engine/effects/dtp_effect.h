@@ -2,7 +2,7 @@
 // The base of every bitmap effect: an effect belongs to one effect shape and changes the shape's
 // render bitmap after the shape painted itself. Effect classes are kept in a registry by class name
 // so that documents can re-create them; the names are stored in project files.
-#include "engine/dtp_render_info.h"
+#include "engine/shape/dtp_render_info.h"
 #include "engine/storage/dtp_xml.h"
 #include "platform/bitmap32.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers the concrete effects and masks share: the setter path and sane reaches from file values.
-#include "engine/dtp_effect_shape.h"
+#include "engine/effects/dtp_effect_shape.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "engine/effects/dtp_feather_mask.h"
 
-#include "engine/dtp_effect_shape.h"
-#include "engine/dtp_util.h"
+#include "engine/bitmap/dtp_util.h"
 #include "engine/effects/dtp_effect_params.h"
+#include "engine/effects/dtp_effect_shape.h"
 #include "engine/effects/dtp_mask_effect.h"
 
 #include <algorithm>

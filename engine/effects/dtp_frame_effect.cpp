@@ -1,8 +1,8 @@
 #include "engine/effects/dtp_frame_effect.h"
 
-#include "engine/dtp_effect_shape.h"
-#include "engine/dtp_util.h"
+#include "engine/bitmap/dtp_util.h"
 #include "engine/effects/dtp_effect_params.h"
+#include "engine/effects/dtp_effect_shape.h"
 #include "engine/effects/dtp_outline_points.h"
 #include "engine/shapes/dtp_polygon_shape.h"
 #include "platform/raster_fill.h"

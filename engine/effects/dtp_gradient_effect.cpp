@@ -1,7 +1,7 @@
 // The gradient fill: palette building, the cell maps of the nine directions and the per-pixel run.
 #include "engine/effects/dtp_gradient_effect.h"
 
-#include "engine/dtp_stretch.h"
+#include "engine/bitmap/dtp_stretch.h"
 #include "engine/effects/dtp_effect_params.h"
 #include "platform/color.h"
 #include "platform/numtext.h"

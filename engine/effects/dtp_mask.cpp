@@ -1,11 +1,11 @@
 // The mask base, placed masks, the combining of coverage into alpha and the mask class registry.
 #include "engine/effects/dtp_mask.h"
 
-#include "engine/dtp_class_registry.h"
 #include "engine/effects/dtp_bitmap_mask.h"
 #include "engine/effects/dtp_feather_mask.h"
 #include "engine/effects/dtp_mask_effect.h"
 #include "engine/effects/dtp_polygon_mask.h"
+#include "engine/shape/dtp_class_registry.h"
 #include "platform/exception.h"
 
 #include <algorithm>

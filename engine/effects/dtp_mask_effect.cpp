@@ -1,6 +1,6 @@
 #include "engine/effects/dtp_mask_effect.h"
 
-#include "engine/dtp_effect_shape.h"
+#include "engine/effects/dtp_effect_shape.h"
 #include "platform/numtext.h"
 
 #include <algorithm>

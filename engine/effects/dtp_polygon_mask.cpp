@@ -1,7 +1,7 @@
 #include "engine/effects/dtp_polygon_mask.h"
 
-#include "engine/dtp_shape.h"
 #include "engine/effects/dtp_outline_points.h"
+#include "engine/shape/dtp_shape.h"
 #include "platform/raster_coverage.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 // Effects that recolour the pixels a shape painted while keeping its silhouette: one channel of the
 // source pixel decides how strongly a pixel takes the new colour, the source alpha how opaque it stays.
-#include "engine/dtp_util.h"
+#include "engine/bitmap/dtp_util.h"
 #include "engine/effects/dtp_effect.h"
 
 #include <cstdint>

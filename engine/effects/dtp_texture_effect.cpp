@@ -1,9 +1,9 @@
 // The texture fill: tile geometry, the resampled tile and the per-pixel run.
 #include "engine/effects/dtp_texture_effect.h"
 
-#include "engine/dtp_effect_shape.h"
-#include "engine/dtp_stretch.h"
+#include "engine/bitmap/dtp_stretch.h"
 #include "engine/effects/dtp_effect_params.h"
+#include "engine/effects/dtp_effect_shape.h"
 #include "platform/numtext.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 // Fills the shape's pixels from a picture, tiled at a resolution of its own or stretched over the
 // shape's box.
-#include "engine/dtp_resource.h"
 #include "engine/effects/dtp_replacement_effect.h"
+#include "engine/resource/dtp_resource.h"
 
 #include <memory>
 

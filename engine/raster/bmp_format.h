@@ -1,6 +1,6 @@
 #pragma once
 // Windows bitmaps. Our own reader and writer, so that 32-bit files keep their alpha both ways.
-#include "engine/dtp_raster.h"
+#include "engine/raster/dtp_raster.h"
 
 class TdtpBmpFormat : public TdtpRaster {
 public:

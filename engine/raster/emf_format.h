@@ -1,7 +1,7 @@
 #pragma once
 // Metafile export: the bitmap wrapped into an enhanced metafile. Saving only; metafiles are read as
 // metafile shapes, not through the raster formats.
-#include "engine/dtp_raster.h"
+#include "engine/raster/dtp_raster.h"
 
 class TdtpRasterEMF : public TdtpRaster {
 public:

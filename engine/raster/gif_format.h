@@ -1,7 +1,7 @@
 #pragma once
 // Compuserve GIF through giflib: the first image of a file, and a single-image writer that marks
 // low-alpha pixels with a transparent palette index.
-#include "engine/dtp_raster.h"
+#include "engine/raster/dtp_raster.h"
 #include "platform/color.h"
 
 #include <cstdint>

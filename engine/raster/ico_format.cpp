@@ -1,6 +1,6 @@
 #include "engine/raster/ico_format.h"
 
-#include "engine/raster_save_settings.h"
+#include "engine/raster/raster_save_settings.h"
 #include "platform/binary_io.h"
 #include "platform/resample.h"
 

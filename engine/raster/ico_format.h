@@ -1,6 +1,6 @@
 #pragma once
 // Icon export: the bitmap stretched to the icon size of the save settings. Saving only.
-#include "engine/dtp_raster.h"
+#include "engine/raster/dtp_raster.h"
 
 class TdtpRasterIco : public TdtpRaster {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // JPEG 2000 pictures through the plug-in (j2k_library.h). The plug-in works on files only, so the
 // format neither decodes from nor encodes to streams.
-#include "engine/dtp_raster.h"
+#include "engine/raster/dtp_raster.h"
 #include "engine/raster/j2k_library.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "engine/raster/jpg_format.h"
 
+#include "engine/raster/raster_save_settings.h"
 #include "engine/raster/raster_support.h"
-#include "engine/raster_save_settings.h"
 #include "platform/exception.h"
 #include "platform/limits.h"
 

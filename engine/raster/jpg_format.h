@@ -1,6 +1,6 @@
 #pragma once
 // JPEG through libjpeg, with size-limited (scaled) decoding.
-#include "engine/dtp_raster.h"
+#include "engine/raster/dtp_raster.h"
 
 class TdtpJpgFormat : public TdtpRaster {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // Portable Network Graphics through libpng, carrying the alpha channel both ways.
-#include "engine/dtp_raster.h"
+#include "engine/raster/dtp_raster.h"
 
 class TdtpPngFormat : public TdtpRaster {
 public:

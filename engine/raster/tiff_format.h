@@ -1,7 +1,7 @@
 #pragma once
 // TIFF pictures: read through libtiff, bound at run time (tiff_library.h), and written by our own
 // writer (tiff_writer.h), which needs no library.
-#include "engine/dtp_raster.h"
+#include "engine/raster/dtp_raster.h"
 #include "engine/raster/tiff_library.h"
 
 class TTifImage : public TdtpRaster {

@@ -1,6 +1,6 @@
 #include "engine/raster/vzq_codec.h"
 
-#include "engine/dtp_stretch.h"
+#include "engine/bitmap/dtp_stretch.h"
 #include "engine/raster/compressors.h"
 #include "platform/binary_io.h"
 #include "platform/exception.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The engine's own planar format behind the raster registry.
-#include "engine/dtp_raster.h"
+#include "engine/raster/dtp_raster.h"
 #include "engine/raster/vzq_codec.h"
 
 class TVzqImage : public TdtpRaster, public TVzqCodec {

@@ -1,8 +1,8 @@
 #pragma once
 // A picture held in a bitmap resource, stretched over the shape's box; effects apply to it like to
 // any drawable shape. The box takes its size from the first picture loaded (pixels at 150 dpi).
-#include "engine/dtp_effect_shape.h"
-#include "engine/dtp_resource.h"
+#include "engine/effects/dtp_effect_shape.h"
+#include "engine/resource/dtp_resource.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "engine/shapes/dtp_exposed_metafile.h"
 
-#include "engine/dtp_buffer_node.h"
 #include "engine/metafile/metafile_player.h"
+#include "engine/resource/dtp_buffer_node.h"
 #include "engine/shapes/dtp_bitmap_shape.h"
 #include "platform/exception.h"
 #include "platform/numtext.h"

@@ -2,9 +2,9 @@
 // Vector clip art: an enhanced or placeable Windows metafile held in a resource, played into the
 // shape's render bitmap, optionally with the shape's own pen and brush for every record so that one
 // drawing can be recoloured.
-#include "engine/dtp_effect_shape.h"
-#include "engine/dtp_resource.h"
+#include "engine/effects/dtp_effect_shape.h"
 #include "engine/metafile/metafile.h"
+#include "engine/resource/dtp_resource.h"
 #include "engine/shapes/dtp_pen_brush.h"
 
 #include <memory>

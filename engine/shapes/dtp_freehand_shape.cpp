@@ -1,6 +1,6 @@
 #include "engine/shapes/dtp_freehand_shape.h"
 
-#include "engine/dtp_shape_document.h"
+#include "engine/shape/dtp_shape_document.h"
 #include "platform/key_translation.h"
 
 namespace {

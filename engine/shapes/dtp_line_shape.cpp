@@ -1,7 +1,7 @@
 #include "engine/shapes/dtp_line_shape.h"
 
-#include "engine/dtp_handle_drawing.h"
-#include "engine/dtp_shape_document.h"
+#include "engine/handles/dtp_handle_drawing.h"
+#include "engine/shape/dtp_shape_document.h"
 #include "platform/numtext.h"
 #include "platform/text.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The picture placeholder: a white 40 x 30 mm rectangle with the caption "Place image here"
 // centred in it, both built in, as a group that a shape puts first among its children.
-#include "engine/dtp_group_shape.h"
+#include "engine/shapes/dtp_group_shape.h"
 
 class TdtpPlaceHolder : public TdtpGroupShape {
 public:

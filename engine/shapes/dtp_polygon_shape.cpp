@@ -2,7 +2,7 @@
 // stipple, margins, regions and XML.
 #include "engine/shapes/dtp_polygon_shape.h"
 
-#include "engine/dtp_shape_document.h"
+#include "engine/shape/dtp_shape_document.h"
 #include "platform/exception.h"
 #include "platform/numtext.h"
 #include "platform/raster_fill.h"

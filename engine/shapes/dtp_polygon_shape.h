@@ -2,7 +2,7 @@
 // A drawable shape made of float point contours in the shape's own millimetres, filled and outlined
 // with antialiasing. The points are either data (free polygons, freehand drawing) or computed for
 // the current size by a figure class.
-#include "engine/dtp_effect_shape.h"
+#include "engine/effects/dtp_effect_shape.h"
 #include "platform/raster_path.h"
 
 #include <cstdint>

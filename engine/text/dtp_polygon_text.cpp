@@ -2,7 +2,7 @@
 // properties and XML.
 #include "engine/text/dtp_polygon_text.h"
 
-#include "engine/dtp_shape_document.h"
+#include "engine/shape/dtp_shape_document.h"
 #include "engine/text/dtp_font_manager.h"
 #include "platform/raster_fill.h"
 #include "platform/raster_stroke.h"

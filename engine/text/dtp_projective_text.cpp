@@ -1,6 +1,6 @@
 #include "engine/text/dtp_projective_text.h"
 
-#include "engine/dtp_shape_document.h"
+#include "engine/shape/dtp_shape_document.h"
 #include "engine/text/dtp_fixed_transform.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // In-place editing of the text shapes: the document hands keys and mouse presses to the shape
 // being edited, which passes them to its line editor or ends the edit.
-#include "engine/dtp_shape_document.h"
+#include "engine/shape/dtp_shape_document.h"
 #include "engine/text/dtp_text_base_shape.h"
 #include "engine/text/dtp_text_editor.h"
 #include "engine/text/dtp_text_popup.h"

@@ -2,8 +2,8 @@
 // the box to the text, span positions, caret geometry and XML.
 #include "engine/text/dtp_text_base_shape.h"
 
-#include "engine/dtp_page_document.h"
-#include "engine/dtp_shape_document.h"
+#include "engine/page/dtp_page_document.h"
+#include "engine/shape/dtp_shape_document.h"
 #include "engine/text/dtp_text_editor.h"
 #include "platform/text.h"
 

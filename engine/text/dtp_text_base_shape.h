@@ -3,7 +3,7 @@
 // style, colour), alignment and spacing, and the laid-out lines (spans). It sizes the box to its
 // text when AutoSize is on. Subclasses measure and draw: system text output (TdtpTextShape) or
 // glyph outlines (TdtpPolygonText).
-#include "engine/dtp_effect_shape.h"
+#include "engine/effects/dtp_effect_shape.h"
 
 #include <QSizeF>
 #include <QString>

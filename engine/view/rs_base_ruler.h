@@ -1,7 +1,7 @@
 #pragma once
 // What the rulers beside the document view and the corner piece where they meet share: the unit,
 // the colours, the raised edge and the height of the scale's text.
-#include "engine/view/rs_ruler_unit.h"
+#include "engine/page/rs_ruler_unit.h"
 #include "platform/color.h"
 
 #include <QWidget>

@@ -2,7 +2,14 @@
 // so tests that write settings never touch the user's files or each other's.
 #include <gtest/gtest.h>
 
+#ifdef FRESCOLA_TEST_WIDGETS
 #include <QApplication>
+using TestApplication = QApplication;
+#else
+// Model tests run without the widgets module, as the model itself does.
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -24,7 +31,7 @@ int main(int argc, char** argv)
     }
     setenv("XDG_RUNTIME_DIR", root.constData(), 1);
 
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

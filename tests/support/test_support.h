@@ -13,9 +13,4 @@ inline QString OutputDir()
     return dir;
 }
 
-inline QString DataDir()
-{
-    return QStringLiteral(FRESCOLA_TEST_DATA);
-}
-
 } // namespace testsupport

@@ -1,7 +1,7 @@
 // Project files: Index.xml, page streams, thumbnails, lazy loading, hostile files, and the update
 // counter and busy guard around them.
 #include "document_test_support.h"
-#include "engine/dtp_effect_shape.h"
+#include "engine/effects/dtp_effect_shape.h"
 #include "engine/shapes/dtp_star_shape.h"
 #include "engine/storage/dtp_xml.h"
 #include "platform/exception.h"

@@ -2,10 +2,10 @@
 // Shared by the document tests: a message service that records, a document fixture with the test
 // shape classes registered, and helpers to build and inspect projects.
 #include "engine/document/dtp_document.h"
-#include "engine/dtp_page.h"
-#include "engine/dtp_resource.h"
 #include "engine/effects/dtp_effect.h"
+#include "engine/page/dtp_page.h"
 #include "engine/raster/raster_formats.h"
+#include "engine/resource/dtp_resource.h"
 #include "engine/storage/qx_storage.h"
 #include "platform/stream.h"
 #include "tests/engine/shape/shape_test_support.h"

@@ -1,8 +1,8 @@
 // Pages: paper table, snapping, default mode, painting helpers, printing in bands, thumbnails.
 #include "document_test_support.h"
-#include "engine/dtp_buffer_node.h"
-#include "engine/dtp_resource.h"
-#include "engine/dtp_util.h"
+#include "engine/bitmap/dtp_util.h"
+#include "engine/resource/dtp_buffer_node.h"
+#include "engine/resource/dtp_resource.h"
 #include "engine/storage/dtp_xml.h"
 #include "platform/exception.h"
 #include "tests/support/test_support.h"
@@ -31,19 +31,6 @@ TBitmap32 RenderPage(TdtpPage& page, double dpm, TDeviceType device = dtScreen)
 }
 
 } // namespace
-
-TEST(PaperSizeTest, LookupComparesSinglesInEitherOrientation)
-{
-    struct Case {
-        float w, h;
-        int index;
-    };
-    const Case cases[] = {{297, 420, 0},       {210, 297, 1},       {297, 210, 1},       {148, 210, 2},
-                          {215.9f, 279.4f, 3}, {279.4f, 431.7f, 4}, {279.4f, 431.8f, 7}, {355.6f, 215.9f, 5},
-                          {184.1f, 266.7f, 6}, {215.9, 279.4, 3},   {100, 100, 7},       {210.0001f, 297, 7}};
-    for (const Case& c : cases)
-        EXPECT_EQ(TdtpPage::FindPaperSize(c.w, c.h), c.index) << c.w << " x " << c.h;
-}
 
 TEST_F(DocumentTest, SnapPointRoundsToTheGridHalvesToEven)
 {

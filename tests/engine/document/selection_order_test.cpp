@@ -1,5 +1,5 @@
 // Stacking order, grouping and ungrouping, selection access and the shape list of the current page.
-#include "engine/dtp_group_shape.h"
+#include "engine/shapes/dtp_group_shape.h"
 #include "selection_test_support.h"
 
 #include <cmath>

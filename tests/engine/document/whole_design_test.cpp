@@ -1,7 +1,7 @@
 // A design holding one shape of every registered kind and one star carrying every effect, saved,
 // loaded into a fresh document and rendered again: the two renders must match pixel for pixel.
 #include "document_test_support.h"
-#include "engine/dtp_effect_shape.h"
+#include "engine/effects/dtp_effect_shape.h"
 #include "engine/effects/dtp_mask_effect.h"
 #include "engine/effects/dtp_polygon_mask.h"
 #include "engine/effects/dtp_texture_effect.h"

@@ -1,8 +1,8 @@
 // The bitmap mask: a grey picture held as a resource cuts the shape's alpha; the picture travels
 // in the mask's XML.
-#include "engine/dtp_resource.h"
 #include "engine/effects/dtp_bitmap_mask.h"
 #include "engine/raster/raster_formats.h"
+#include "engine/resource/dtp_resource.h"
 #include "platform/exception.h"
 #include "tests/engine/effects/reach_effect_test_support.h"
 

@@ -1,5 +1,5 @@
 // The effect list of a shape: registry, ownership, the effect run with its sources, margins, XML.
-#include "engine/dtp_effect_shape.h"
+#include "engine/effects/dtp_effect_shape.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
 #include "tests/engine/effects/effect_test_support.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Stand-in effects for the effect framework tests: one that fills the bitmap with a colour and
 // reaches a set distance beyond the shape, one that copies its source bitmap over the bitmap.
-#include "engine/dtp_effect_shape.h"
 #include "engine/effects/dtp_effect.h"
+#include "engine/effects/dtp_effect_shape.h"
 #include "tests/engine/shape/shape_test_support.h"
 
 #include <algorithm>

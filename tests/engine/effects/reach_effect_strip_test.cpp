@@ -1,6 +1,5 @@
 // One star with each shadow, frame, blur and mask effect, side by side in a picture for a person to
 // look at; each differs from the plain star.
-#include "engine/dtp_resource.h"
 #include "engine/effects/dtp_bitmap_mask.h"
 #include "engine/effects/dtp_blur_effect.h"
 #include "engine/effects/dtp_feather_mask.h"
@@ -9,6 +8,7 @@
 #include "engine/effects/dtp_polygon_mask.h"
 #include "engine/effects/dtp_shadow_effect.h"
 #include "engine/raster/raster_formats.h"
+#include "engine/resource/dtp_resource.h"
 #include "engine/shapes/dtp_star_shape.h"
 #include "tests/engine/effects/effect_test_support.h"
 #include "tests/support/test_support.h"

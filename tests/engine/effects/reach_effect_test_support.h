@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the shadow, frame, blur and mask tests: shapes rendered through their cache and
 // measurements of what the effects drew.
-#include "engine/dtp_effect_shape.h"
+#include "engine/effects/dtp_effect_shape.h"
 #include "engine/effects/dtp_mask_effect.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
 #include "tests/engine/effects/effect_test_support.h"

@@ -1,6 +1,6 @@
 // Shadow, frame and blur effects: margins, hand-computed pixels, rendered offsets and extents, the
 // frame's band and corner radius, the blur's silhouette and file values far beyond any use.
-#include "engine/dtp_util.h"
+#include "engine/bitmap/dtp_util.h"
 #include "engine/effects/dtp_blur_effect.h"
 #include "engine/effects/dtp_frame_effect.h"
 #include "engine/effects/dtp_shadow_effect.h"

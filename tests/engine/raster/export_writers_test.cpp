@@ -1,10 +1,10 @@
 // The writers used only for export: metafile, icon and grey bitmap.
-#include "engine/dtp_image_filer.h"
+#include "engine/raster/dtp_image_filer.h"
 #include "engine/raster/emf_format.h"
 #include "engine/raster/grey_bitmap.h"
 #include "engine/raster/ico_format.h"
 #include "engine/raster/raster_formats.h"
-#include "engine/raster_save_settings.h"
+#include "engine/raster/raster_save_settings.h"
 #include "platform/exception.h"
 #include "raster_fixtures.h"
 

@@ -1,6 +1,6 @@
 // JPEG 2000: what the engine makes of the plug-in's container (through a stand-in plug-in), round
 // trips through the real plug-in beside the test program, and damaged files.
-#include "engine/dtp_image_filer.h"
+#include "engine/raster/dtp_image_filer.h"
 #include "engine/raster/j2k_format.h"
 #include "engine/raster/raster_formats.h"
 #include "platform/exception.h"

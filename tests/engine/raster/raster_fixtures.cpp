@@ -1,6 +1,6 @@
 #include "raster_fixtures.h"
 
-#include "engine/dtp_image_filer.h"
+#include "engine/raster/dtp_image_filer.h"
 #include "engine/raster/raster_formats.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "engine/dtp_image_filer.h"
 #include "engine/raster/bmp_format.h"
+#include "engine/raster/dtp_image_filer.h"
 #include "engine/raster/emf_format.h"
 #include "engine/raster/gif_format.h"
 #include "engine/raster/ico_format.h"

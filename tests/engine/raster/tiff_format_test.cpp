@@ -1,6 +1,6 @@
 // TIFF: our writer's exact bytes, reading through the run-time libtiff beside the test program, and
 // damaged files.
-#include "engine/dtp_image_filer.h"
+#include "engine/raster/dtp_image_filer.h"
 #include "engine/raster/raster_formats.h"
 #include "engine/raster/tiff_format.h"
 #include "engine/raster/tiff_writer.h"

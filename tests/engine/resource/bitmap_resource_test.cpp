@@ -1,6 +1,6 @@
-#include "engine/dtp_buffer_node.h"
-#include "engine/dtp_resource.h"
 #include "engine/raster/raster_formats.h"
+#include "engine/resource/dtp_buffer_node.h"
+#include "engine/resource/dtp_resource.h"
 #include "engine/storage/dtp_xml.h"
 #include "platform/exception.h"
 #include "resource_test_support.h"

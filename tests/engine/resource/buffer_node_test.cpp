@@ -1,5 +1,5 @@
-#include "engine/dtp_buffer_node.h"
-#include "engine/dtp_resource.h"
+#include "engine/resource/dtp_buffer_node.h"
+#include "engine/resource/dtp_resource.h"
 #include "platform/base64.h"
 #include "platform/exception.h"
 

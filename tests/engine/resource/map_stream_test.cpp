@@ -1,4 +1,4 @@
-#include "engine/storage/map_stream.h"
+#include "engine/resource/map_stream.h"
 #include "platform/exception.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "engine/dtp_resource.h"
-#include "engine/dtp_resource_cache.h"
+#include "engine/resource/dtp_resource.h"
+#include "engine/resource/dtp_resource_cache.h"
 #include "platform/exception.h"
 #include "resource_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "engine/dtp_resource.h"
+#include "engine/resource/dtp_resource.h"
 #include "engine/storage/dtp_xml.h"
 #include "platform/base64.h"
 #include "platform/exception.h"

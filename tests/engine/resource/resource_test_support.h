@@ -2,7 +2,7 @@
 // Stand-ins for the resource tests: a document holding a container, and a resource whose decoded
 // object is a copy of its bytes, with counters and a memory size the test chooses.
 #include "../shape/shape_test_support.h"
-#include "engine/dtp_resource.h"
+#include "engine/resource/dtp_resource.h"
 #include "engine/storage/qx_storage.h"
 
 #include <QByteArray>

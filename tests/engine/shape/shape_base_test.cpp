@@ -1,4 +1,4 @@
-#include "engine/dtp_shape.h"
+#include "engine/shape/dtp_shape.h"
 #include "platform/binary_io.h"
 #include "platform/exception.h"
 #include "tests/engine/shape/shape_test_support.h"

@@ -1,5 +1,5 @@
 // Box and angle setters, grouped children, drag steps and hit tests.
-#include "engine/dtp_shape.h"
+#include "engine/shape/dtp_shape.h"
 #include "tests/engine/shape/shape_test_support.h"
 
 #include <cmath>

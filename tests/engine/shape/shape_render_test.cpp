@@ -1,5 +1,5 @@
 // The direct and cached render paths, caches and their reuse, rendered bitmaps, pixel hits.
-#include "engine/dtp_shape.h"
+#include "engine/shape/dtp_shape.h"
 #include "platform/limits.h"
 #include "tests/engine/shape/shape_test_support.h"
 

@@ -1,5 +1,5 @@
 // Snapshots and the archive streams they carry.
-#include "engine/dtp_shape.h"
+#include "engine/shape/dtp_shape.h"
 #include "engine/storage/qx_storage.h"
 #include "platform/binary_io.h"
 #include "platform/exception.h"

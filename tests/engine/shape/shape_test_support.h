@@ -1,8 +1,8 @@
 #pragma once
 // Stand-ins for the shape tests: a document with undo lists and a simple view mapping, a handle
 // painter with the four corners and a rotate handle, and a shape that fills its box.
-#include "engine/dtp_shape.h"
-#include "engine/dtp_shape_document.h"
+#include "engine/shape/dtp_shape.h"
+#include "engine/shape/dtp_shape_document.h"
 #include "platform/raster_fill.h"
 
 #include <QPainter>

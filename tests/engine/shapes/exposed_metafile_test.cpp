@@ -1,5 +1,5 @@
 // The metafile shape: sizing on import, the override brush and pen, and what XML keeps.
-#include "engine/dtp_buffer_node.h"
+#include "engine/resource/dtp_buffer_node.h"
 #include "engine/shapes/dtp_bitmap_shape.h"
 #include "engine/shapes/dtp_exposed_metafile.h"
 #include "platform/exception.h"

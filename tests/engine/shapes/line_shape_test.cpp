@@ -1,9 +1,8 @@
 // Line shapes: outlines of every head style, the head rule, box fitting, turning, dragging ends
-// (mirrored too) with undo, XML, damaged input, and a rendered sheet of every style.
-#include "engine/document/dtp_document.h"
-#include "engine/dtp_page.h"
+// (mirrored too), XML, damaged input, and a rendered sheet of every style.
+#include "engine/page/dtp_page.h"
 #include "engine/shapes/dtp_line_shape.h"
-#include "tests/engine/shape/shape_test_support.h"
+#include "tests/engine/shapes/line_test_support.h"
 #include "tests/support/test_support.h"
 
 #include <QImage>
@@ -17,51 +16,7 @@ namespace {
 
 using Points = std::vector<TFloatPoint>;
 
-class LineShape : public ::testing::Test {
-protected:
-    void SetUp() override { shapetest::RegisterTestClasses(); }
-
-    // A line from a to b (parent millimetres).
-    static std::unique_ptr<TdtpLineShape> MakeLine(QPointF a, QPointF b, float width = 1)
-    {
-        auto line = std::make_unique<TdtpLineShape>();
-        line->SetLinePoint(0, a);
-        line->SetLinePoint(1, b);
-        line->SetLineWidth(width);
-        return line;
-    }
-
-    static void ExpectNear(TFloatPoint actual, TFloatPoint expected, const char* what)
-    {
-        EXPECT_NEAR(actual.X, expected.X, 1e-4) << what;
-        EXPECT_NEAR(actual.Y, expected.Y, 1e-4) << what;
-    }
-
-    static void ExpectNear(QPointF actual, QPointF expected, const char* what)
-    {
-        ExpectNear(TFloatPoint{float(actual.x()), float(actual.y())},
-                   TFloatPoint{float(expected.x()), float(expected.y())}, what);
-    }
-
-    // Where the ends are shown, in parent millimetres (the handles follow mirroring).
-    static std::pair<QPointF, QPointF> ShownEnds(TdtpLineShape& line)
-    {
-        line.UpdateHandlePainter();
-        IdtpHandlePainter& painter = *line.HandlePainter();
-        const QPointF origin(line.DocLeft(), line.DocTop());
-        return {QPointF(painter.Handle(0).X, painter.Handle(0).Y) + origin,
-                QPointF(painter.Handle(1).X, painter.Handle(1).Y) + origin};
-    }
-
-    // Drags the end's handle by delta (document millimetres) and drops it.
-    static void DragEnd(TdtpLineShape& line, int index, QPointF delta)
-    {
-        line.UpdateHandlePainter();
-        line.SetDragHandleIndex(index);
-        TdtpShape::ComputeDragGeometry(line, delta, false, hkCustom);
-        line.ApplyDragGeometry();
-    }
-};
+using linetest::LineShape;
 
 TEST_F(LineShape, NewLineSpansItsBoxOneMillimetreWideWithoutHeads)
 {
@@ -334,62 +289,6 @@ TEST_F(LineShape, DraggedEndLandsWhereDroppedAndTheBoxIsRefitted)
             EXPECT_TRUE(f.Y == 0 || f.Y == 1) << f.Y;
         }
         line->SetDocument(nullptr);
-    }
-}
-
-TEST_F(LineShape, UndoPutsTheLineBackAsItWas)
-{
-    TdtpDocument doc;
-    struct Case {
-        const char* name;
-        bool mirrored;
-        std::function<void(TdtpLineShape&)> edit;
-    };
-    const Case cases[] = {
-        {"end dragged", false,
-         [](TdtpLineShape& l) {
-             DragEnd(l, 1, {-60, 15});
-         }},
-        {"mirrored end dragged", true,
-         [](TdtpLineShape& l) {
-             DragEnd(l, 0, {25, 45});
-         }},
-        {"turned", false, [](TdtpLineShape& l) { l.SetDocAngleCentered(90); }},
-        {"moved by a drag", false,
-         [](TdtpLineShape& l) {
-             l.UpdateHandlePainter();
-             l.SetDragHandleIndex(-1);
-             TdtpShape::ComputeDragGeometry(l, {7, -3}, false, hkMove);
-             l.ApplyDragGeometry();
-         }},
-    };
-    struct State {
-        QPointF p0, p1;
-        float left, top, width, height;
-        bool operator==(const State&) const = default;
-    };
-    auto state = [](const TdtpLineShape& l) {
-        return State{l.GetLinePoint(0), l.GetLinePoint(1), l.DocLeft(),
-                     l.DocTop(),        l.DocWidth(),      l.DocHeight()};
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TdtpPage& page = *doc.GetPages(0);
-        auto owned = MakeLine({10, 10}, {50, 40});
-        owned->SetMirrored(c.mirrored);
-        TdtpLineShape& line = *owned;
-        page.AddShape(std::move(owned));
-        doc.ClearUndo();
-        const State before = state(line);
-        c.edit(line);
-        const State after = state(line);
-        ASSERT_FALSE(after == before);
-        doc.Undo();
-        EXPECT_EQ(state(line), before);
-        EXPECT_EQ(doc.UndoCount(), 0);
-        doc.Redo();
-        EXPECT_EQ(state(line), after);
-        page.ClearShapes();
     }
 }
 

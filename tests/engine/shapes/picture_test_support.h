@@ -1,7 +1,7 @@
 #pragma once
 // A fixture for the picture shapes: the classes registered once and a folder for picture files.
-#include "engine/dtp_resource.h"
 #include "engine/raster/raster_formats.h"
+#include "engine/resource/dtp_resource.h"
 #include "tests/engine/shape/shape_test_support.h"
 
 #include <QFile>

@@ -1,12 +1,11 @@
-// Text shapes in XML and in project files: round trips of every class, stored spans, and the glyph
-// cache saved as "Fonts.dat" and used again on loading.
+// Text shapes in XML: round trips of every class, stored spans and hostile values; the place
+// holder's look.
 #include "engine/shapes/dtp_place_holder.h"
 #include "engine/text/dtp_curved_text.h"
 #include "engine/text/dtp_memo_shape.h"
 #include "engine/text/dtp_projective_text.h"
 #include "engine/text/dtp_text_shape.h"
 #include "engine/text/dtp_wavy_text.h"
-#include "tests/engine/document/document_test_support.h"
 #include "tests/engine/text/text_test_support.h"
 
 #include <gtest/gtest.h>
@@ -118,33 +117,6 @@ TEST(TextShapeXml, HostileSpansAndSizesAreHeld)
         info.Dpm = 1;
         TdtpShape::PaintToBitmap(*shape, bitmap, {0, 0, 64, 64}, true, info);
     }
-}
-
-using TextProjectTest = doctest::DocumentTest;
-
-TEST_F(TextProjectTest, FontsAreSavedWithTheProjectAndServeTheLoadedText)
-{
-    auto text = std::make_unique<TdtpCurvedText>();
-    TdtpCurvedText* raw = text.get();
-    Page().AddShape(std::move(text));
-    raw->SetCurveAngle(40);
-    raw->SetText("Fonts");
-    const TPolygon32 glyphs = raw->GlyphPolygon();
-    ASSERT_GT(glyphs.ContourCount(), 0u);
-    const QByteArray project = Save();
-    EXPECT_TRUE(StreamNames(project).contains("Fonts.dat"));
-
-    auto loaded = Load(project);
-    ASSERT_EQ(loaded->FontManager().Fonts().Count(), 1);
-    TdtpFont* font = loaded->FontManager().Fonts().Items(0);
-    EXPECT_EQ(font->Name(), "Arial");
-    EXPECT_EQ(font->Glyphs().Count(), 5);
-    auto* copy = dynamic_cast<TdtpCurvedText*>(loaded->GetPages(0)->GetShapes(0));
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->Font(), font);
-    EXPECT_EQ(copy->GlyphPolygon(), glyphs);
-    // Every character came from the file: the system face was never opened.
-    EXPECT_EQ(font->Handle(), nullptr);
 }
 
 TEST(PlaceHolder, IsAWhiteFrameWithACentredCaption)

@@ -1,0 +1,60 @@
+#pragma once
+// A shape that owns an ordered list of bitmap effects, run in list order over its render bitmap
+// after it painted itself. Every drawable shape is one.
+#include "engine/effects/dtp_effect.h"
+#include "engine/shape/dtp_shape.h"
+
+#include <memory>
+#include <vector>
+
+// Most effects one shape loads from a file; a shape of the application carries 12 or 13.
+constexpr int kMaxShapeEffects = 1000;
+
+// Farthest a drawing margin reaches, mm: margins computed from file values stay finite and the
+// cache cap stays the only limit on cache sizes.
+constexpr float kMaxDrawMargin = 100000;
+
+class TdtpEffectShape : public TdtpShape {
+public:
+    TdtpEffectShape();
+    ~TdtpEffectShape() override;
+
+    static QString StaticClassName() { return QStringLiteral("TdtpEffectShape"); }
+    QString ClassName() const override { return StaticClassName(); }
+
+    void CollectArchiveNames(QStringList& names) override;
+    bool HasBitmapEffects() const override;
+    void ApplyEffects(TBitmap32& bitmap, const TdtpRenderInfo& info) override;
+    void ExtendMargins(TdtpMargins& margins) override;
+    void Clear() override;
+    void LoadFromXmlNode(TXmlNode node) override;
+    void SaveToXmlNode(TXmlNode node) override;
+
+    // The list takes the effect; returns its index, -1 (nothing done) for none.
+    int AddEffect(std::unique_ptr<TdtpEffect> effect);
+    // A new effect of the class through its virtual constructor, switched on or off, then added.
+    // Returns it; null for a class without constructor.
+    TdtpEffect* CreateEffect(const TdtpEffectClass& effectClass, bool enabled);
+    // Inserts at 0 <= index <= count; any other index frees the effect.
+    void InsertEffect(int index, std::unique_ptr<TdtpEffect> effect);
+    // Removes and frees the effect at index; nothing out of range.
+    void DeleteEffect(int index);
+    // Takes the effect at index out of the list without freeing it; the caller owns it, and it has
+    // no owner shape until it is added again. Null out of range.
+    std::unique_ptr<TdtpEffect> ExtractEffect(int index);
+    int IndexOfEffect(const TdtpEffect* effect) const;
+    // DeleteEffect of the effect's index; returns the index it had, -1 when it is not in the list.
+    int RemoveEffect(TdtpEffect* effect);
+    int GetEffectCount() const { return int(FEffects.size()); }
+    TdtpEffect* GetEffects(int index) const;
+
+    // The render before any effect ran; exists only during an effect run that needs it.
+    const TBitmap32* PlainCopy() const { return FPlainCopy.get(); }
+
+private:
+    // Drops the transient bitmaps of one effect run.
+    void EndEffectRun();
+
+    std::vector<std::unique_ptr<TdtpEffect>> FEffects;
+    std::unique_ptr<TBitmap32> FPlainCopy;
+};

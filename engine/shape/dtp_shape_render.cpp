@@ -1,0 +1,361 @@
+// The render pipeline of shapes: the direct path straight into the target, and the cached path that
+// paints the shape unrotated into its own bitmap, post-processes it and resamples it into the target.
+#include "engine/bitmap/dtp_sampler.h"
+#include "engine/bitmap/dtp_transform.h"
+#include "engine/bitmap/dtp_util.h"
+#include "engine/shape/dtp_shape.h"
+#include "engine/shape/dtp_shape_document.h"
+#include "platform/exception.h"
+#include "platform/limits.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace {
+
+bool Intersects(const TFloatRect& a, const TFloatRect& b)
+{
+    return std::max(a.Left, b.Left) < std::min(a.Right, b.Right) &&
+           std::max(a.Top, b.Top) < std::min(a.Bottom, b.Bottom);
+}
+
+// Whole-pixel extent of a cache at resolution r: margins outward from the box, then the box.
+struct TCacheExtent {
+    double L = 0, T = 0, R = 0, B = 0;
+    double Width() const { return L + R; }
+    double Height() const { return T + B; }
+};
+
+TCacheExtent CacheExtent(const TdtpMargins& m, double width, double height, double r)
+{
+    return {std::ceil(m.Left * r), std::ceil(m.Top * r), std::ceil((width + m.Right) * r),
+            std::ceil((height + m.Bottom) * r)};
+}
+
+bool ExtentAllowed(const TCacheExtent& e)
+{
+    const double w = std::max(0.0, e.Width());
+    const double h = std::max(0.0, e.Height());
+    return w * h <= double(plat::kMaxPixels);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Base behaviour of the render operations
+
+void TdtpShape::FreeCache()
+{
+    FCache.reset();
+    FCacheDpm = 0;
+    FCacheActualDpm = 0;
+}
+
+void TdtpShape::FreeCacheAll()
+{
+    FreeCache();
+    for (auto& child : FShapes)
+        child->FreeCacheAll();
+}
+
+void TdtpShape::ReplaceOpaquePixels(TBitmap32& bitmap, TColor32 color)
+{
+    TColor32* p = bitmap.Bits();
+    const std::int64_t n = bitmap.PixelCount();
+    for (std::int64_t i = 0; i < n; ++i)
+        p[i] = (p[i] >> 24) == 0 ? (p[i] | 0xFF000000u) : color;
+}
+
+bool TdtpShape::NeedsTransformedRender() const
+{
+    return FForceTransformedRender || FDocAngle != 0 || FMasterAlpha != 255 || HasBitmapEffects();
+}
+
+void TdtpShape::PaintCanvas(QPainter& canvas, const TdtpRenderInfo& info)
+{
+    (void)canvas;
+    (void)info;
+}
+
+void TdtpShape::Paint(TBitmap32& bitmap, const TdtpRenderInfo& info)
+{
+    (void)bitmap;
+    (void)info;
+}
+
+void TdtpShape::ApplyEffects(TBitmap32& bitmap, const TdtpRenderInfo& info)
+{
+    (void)info;
+    if (FMirrored)
+        FlipHorz(bitmap);
+    if (FFlipped)
+        FlipVert(bitmap);
+}
+
+void TdtpShape::PaintScreenExtras(TBitmap32& bitmap, const TFloatRect& rect)
+{
+    (void)bitmap;
+    (void)rect;
+}
+
+void TdtpShape::ExtendMargins(TdtpMargins& margins)
+{
+    if (FMirrored)
+        margins.Left = margins.Right = std::max(margins.Left, margins.Right);
+    if (FFlipped)
+        margins.Top = margins.Bottom = std::max(margins.Top, margins.Bottom);
+}
+
+void TdtpShape::UpdateMargins()
+{
+    TdtpMargins m = FCurbs;
+    ExtendMargins(m);
+    if (FGrouped) {
+        TdtpMargins shared;
+        for (auto& child : FShapes)
+            child->ExtendMargins(shared);
+        const float reach = std::max({shared.Left, shared.Top, shared.Right, shared.Bottom});
+        m.Left = std::max(m.Left, reach);
+        m.Top = std::max(m.Top, reach);
+        m.Right = std::max(m.Right, reach);
+        m.Bottom = std::max(m.Bottom, reach);
+    }
+    FDrawMargins = m;
+}
+
+void TdtpShape::SetCurbs(float left, float top, float right, float bottom)
+{
+    if (left == FCurbs.Left && top == FCurbs.Top && right == FCurbs.Right && bottom == FCurbs.Bottom)
+        return;
+    FCurbs = {left, top, right, bottom};
+    UpdateMargins();
+    FCacheDpm = 0;
+}
+
+void TdtpShape::InvalidateCache()
+{
+    for (TdtpShape* s = this; s; s = s->FParent)
+        s->FCacheDpm = 0;
+}
+
+void TdtpShape::Invalidate()
+{
+    if (FDocument)
+        FDocument->InvalidateRect(GetScreenBounds());
+    if (FParent)
+        FParent->InvalidateCache();
+}
+
+void TdtpShape::UpdateShape()
+{
+    InvalidateCache();
+    UpdateMargins();
+    Invalidate();
+}
+
+void TdtpShape::Refresh()
+{
+    InvalidateCache();
+    for (auto& child : FShapes)
+        child->Refresh();
+    UpdateMargins();
+    Invalidate();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pipeline
+
+void TdtpShape::PaintToBitmap(TdtpShape& shape, TBitmap32& bitmap, const TFloatRect& rect, bool local,
+                              const TdtpRenderInfo& info)
+{
+    PaintToBitmapAt(shape, bitmap, rect, local, info, 0);
+}
+
+void TdtpShape::PaintDirect(TdtpShape& shape, TBitmap32& bitmap, const TFloatRect& rect,
+                            const TdtpRenderInfo& info)
+{
+    PaintDirectAt(shape, bitmap, rect, info, 0);
+}
+
+void TdtpShape::PaintTransformed(TdtpShape& shape, TBitmap32& target, const TFloatRect& rect, bool local,
+                                 const TdtpRenderInfo& info)
+{
+    PaintTransformedAt(shape, target, rect, local, info, 0);
+}
+
+void TdtpShape::PaintToBitmapAt(TdtpShape& shape, TBitmap32& bitmap, const TFloatRect& rect, bool local,
+                                const TdtpRenderInfo& info, int depth)
+{
+    if (depth > kMaxShapeDepth)
+        return;
+    const TdtpMargins& m = shape.FDrawMargins;
+    const TFloatRect area =
+        local ? TFloatRect{-double(m.Left), -double(m.Top), double(shape.FDocWidth) + m.Right,
+                           double(shape.FDocHeight) + m.Bottom}
+              : shape.GetParentBounds(true);
+    if (!Intersects(area, rect))
+        return;
+    if (shape.NeedsTransformedRender()) {
+        PaintTransformedAt(shape, bitmap, rect, local, info, depth);
+        return;
+    }
+    shape.FreeCache();
+    TFloatRect r = rect;
+    if (!local) {
+        // The angle is 0 on this path: a translation.
+        const QPointF tl = shape.ParentToShape({rect.Left, rect.Top});
+        const QPointF br = shape.ParentToShape({rect.Right, rect.Bottom});
+        r = {tl.x(), tl.y(), br.x(), br.y()};
+    }
+    PaintDirectAt(shape, bitmap, r, info, depth);
+    if (info.Device == dtScreen)
+        shape.PaintScreenExtras(bitmap, r);
+}
+
+void TdtpShape::PaintDirectAt(TdtpShape& shape, TBitmap32& bitmap, const TFloatRect& rect,
+                              const TdtpRenderInfo& info, int depth)
+{
+    bitmap.SetCombineMode(TCombineMode::cmMerge);
+    bitmap.SetDrawMode(TDrawMode::dmBlend);
+    bitmap.SetStretchFilter(info.StretchFilter);
+    const double rw = rect.Right - rect.Left;
+    const double rh = rect.Bottom - rect.Top;
+    if (!(rw != 0 && rh != 0 && std::isfinite(rw) && std::isfinite(rh)))
+        return;
+    const double sx = bitmap.Width() / rw;
+    const double sy = bitmap.Height() / rh;
+    shape.SetRenderInfo({sx, 0, 0, sy, -rect.Left * sx, -rect.Top * sy});
+    shape.Paint(bitmap, info);
+    if (shape.UsesCanvas() && !bitmap.Empty()) {
+        // Source-over without antialiasing on the non-premultiplied view: touched pixels end opaque,
+        // the others keep their alpha.
+        QImage view = bitmap.ImageView();
+        QPainter canvas(&view);
+        canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        canvas.setRenderHint(QPainter::Antialiasing, false);
+        canvas.setRenderHint(QPainter::TextAntialiasing, false);
+        shape.PaintCanvas(canvas, info);
+    }
+    for (std::size_t i = 0; i < shape.FShapes.size(); ++i) {
+        TdtpShape& child = *shape.FShapes[i];
+        if (child.Visible())
+            PaintToBitmapAt(child, bitmap, rect, false, info, depth + 1);
+    }
+    shape.PaintForeground(bitmap);
+}
+
+void TdtpShape::PrepareCache(const TdtpRenderInfo& info, int depth)
+{
+    if (FDocument)
+        FDocument->ShowAppStartCursor();
+    FCacheDpm = info.Dpm;
+    // Above the pixel cap the cache is made at a lower resolution; the requested one stays the key
+    // of the reuse rule so that a capped cache is not made again on every paint.
+    double r = info.Dpm;
+    TCacheExtent e = CacheExtent(FDrawMargins, FDocWidth, FDocHeight, r);
+    if (!ExtentAllowed(e)) {
+        r *= std::sqrt(double(plat::kMaxPixels) / (e.Width() * e.Height()));
+        e = CacheExtent(FDrawMargins, FDocWidth, FDocHeight, r);
+        while (!ExtentAllowed(e) && r > 0) {
+            r *= 0.999;
+            e = CacheExtent(FDrawMargins, FDocWidth, FDocHeight, r);
+        }
+    }
+    FCacheActualDpm = r;
+    const int width = int(std::max(0.0, e.Width()));
+    const int height = int(std::max(0.0, e.Height()));
+    try {
+        if (!FCache)
+            FCache = std::make_unique<TBitmap32>();
+        FCache->SetSize(width, height);
+    } catch (const std::bad_alloc&) {
+        FreeCache();
+        return;
+    } catch (const Exception&) {
+        FreeCache();
+        return;
+    }
+    FCache->Clear(info.BackColor);
+    FCache->SetOuterColor(info.BackColor);
+    FCache->SetCombineMode(TCombineMode::cmMerge);
+    FCache->SetDrawMode(TDrawMode::dmBlend);
+    FCache->SetStretchFilter(info.StretchFilter);
+    if (FCache->Empty())
+        return;
+    const TFloatRect rect{-e.L / r, -e.T / r, e.R / r, e.B / r};
+    PaintDirectAt(*this, *FCache, rect, info, depth);
+    // Effects measure their reach at the resolution the cache was made at.
+    TdtpRenderInfo effectInfo = info;
+    effectInfo.Dpm = r;
+    ApplyEffects(*FCache, effectInfo);
+    if (info.Device == dtScreen)
+        PaintScreenExtras(*FCache, rect);
+}
+
+void TdtpShape::PaintTransformedAt(TdtpShape& shape, TBitmap32& target, const TFloatRect& rect, bool local,
+                                   const TdtpRenderInfo& info, int depth)
+{
+    if (!(info.Dpm > 0 && std::isfinite(info.Dpm)))
+        return;
+    const bool remake = !shape.FCache || shape.FCacheDpm == 0 || info.Dpm > shape.FCacheDpm ||
+                        (info.Dpm < shape.FCacheDpm && info.ExactDpm);
+    if (remake)
+        shape.PrepareCache(info, depth);
+    TBitmap32* cache = shape.FCache.get();
+    // Applied while blending, not multiplied into the pixels.
+    if (cache)
+        cache->SetMasterAlpha(unsigned(shape.FMasterAlpha));
+    if (cache && !cache->Empty() && shape.FCacheActualDpm > 0) {
+        const double r = shape.FCacheActualDpm;
+        const TdtpMargins& m = shape.FDrawMargins;
+        TdtpAffineTransform t;
+        t.Translate(-std::ceil(m.Left * r), -std::ceil(m.Top * r));
+        t.Scale(1 / r, 1 / r);
+        if (!local) {
+            t.Rotate(0, 0, -double(shape.FDocAngle));
+            t.Translate(shape.FDocLeft, shape.FDocTop);
+        }
+        t.Translate(-rect.Left, -rect.Top);
+        t.Scale(target.Width() / (rect.Right - rect.Left), target.Height() / (rect.Bottom - rect.Top));
+        const double det = t.Determinant();
+        // A singular mapping (an empty rect, a zero scale) has nothing to show.
+        if (det != 0 && std::isfinite(det) && std::isfinite(t.e) && std::isfinite(t.f)) {
+            TdtpMapSampler sampler;
+            sampler.SetOversampling(2);
+            sampler.SetDestination(&target);
+            sampler.SetSource(cache);
+            sampler.SetTransform(t);
+            sampler.Render(cache->BoundsRect());
+        }
+    }
+    if (info.FreeCacheAfter)
+        shape.FreeCache();
+}
+
+std::unique_ptr<TBitmap32> TdtpShape::CreateRenderedBitmap(int width, int height, TDeviceType device,
+                                                           int margin)
+{
+    if (width <= 0 || height <= 0 || margin < 0)
+        return nullptr;
+    // A box without extent has no scale.
+    if (!(FDocWidth > 0 && FDocHeight > 0))
+        return nullptr;
+    const std::int64_t w = std::int64_t(width) + 2 * std::int64_t(margin);
+    const std::int64_t h = std::int64_t(height) + 2 * std::int64_t(margin);
+    plat::CheckPixelCount(w, h);
+    auto bitmap = std::make_unique<TBitmap32>(int(w), int(h));
+    bitmap->Clear(0);
+    const double scale = std::min(double(height) / FDocHeight, double(width) / FDocWidth);
+    const double m = margin / scale;
+    TdtpRenderInfo info;
+    info.Device = device;
+    info.BackColor = 0;
+    info.Dpm = scale;
+    info.StretchFilter = 2;
+    info.FreeCacheAfter = false;
+    info.ExactDpm = false;
+    PaintToBitmap(*this, *bitmap, {-m, -m, FDocWidth + m, FDocHeight + m}, true, info);
+    return bitmap;
+}
