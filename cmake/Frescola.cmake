@@ -56,12 +56,17 @@ function(frescola_test name folder)
 endfunction()
 
 # frescola_runtime_folder(<folder>)
-# Lets programs in <folder> find the libraries the engine binds by name at run time: a link to the
-# system's libtiff (never linked at build time) and one to the JPEG 2000 plug-in.
+# Lets programs in <folder> find what lies beside the program: a link to the system's libtiff (never
+# linked at build time), one to the JPEG 2000 plug-in, and the files shipped in resources/program/.
 function(frescola_runtime_folder folder)
   file(MAKE_DIRECTORY ${folder})
   if(FRESCOLA_LIBTIFF)
     file(CREATE_LINK ${FRESCOLA_LIBTIFF} ${folder}/libtiff.so.6 SYMBOLIC)
   endif()
   file(CREATE_LINK ${PROJECT_BINARY_DIR}/plugins/jp2/JasPerLib.so ${folder}/JasPerLib.so SYMBOLIC)
+  file(GLOB shipped ${PROJECT_SOURCE_DIR}/resources/program/*)
+  foreach(file ${shipped})
+    get_filename_component(name ${file} NAME)
+    configure_file(${file} ${folder}/${name} COPYONLY)
+  endforeach()
 endfunction()

@@ -157,6 +157,8 @@ HttpReply HttpClient::Get(const QByteArray& url, const QList<QByteArray>& header
     SetOption(e, CURLOPT_SSL_VERIFYPEER, 1L);
     SetOption(e, CURLOPT_SSL_VERIFYHOST, 2L);
     SetOption(e, CURLOPT_CONNECTTIMEOUT_MS, long(FLimits.ConnectTimeout.count()));
+    if (FLimits.TotalTimeout.count() > 0)
+        SetOption(e, CURLOPT_TIMEOUT_MS, long(FLimits.TotalTimeout.count()));
     SetOption(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(FLimits.MaxBodyBytes));
     SetOption(e, CURLOPT_HTTPHEADER, headers.get());
     SetOption(e, CURLOPT_HEADERFUNCTION, &OnHeader);
@@ -245,7 +247,10 @@ HttpReply HttpClient::Get(const QByteArray& url, const QList<QByteArray>& header
     if (failure.isEmpty() && result != CURLE_OK) {
         if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
             failure = QStringLiteral("The reply is larger than %1 bytes.").arg(FLimits.MaxBodyBytes);
-        else if (result == CURLE_OPERATION_TIMEDOUT) // the connect limit is the only one libcurl keeps
+        else if (result == CURLE_OPERATION_TIMEDOUT && t.connected && FLimits.TotalTimeout.count() > 0)
+            failure =
+                QStringLiteral("The transfer took longer than %1 ms.").arg(FLimits.TotalTimeout.count());
+        else if (result == CURLE_OPERATION_TIMEDOUT)
             failure = NoConnection(FLimits);
         else
             failure = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result));

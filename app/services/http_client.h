@@ -24,6 +24,8 @@ struct HttpLimits {
     std::chrono::milliseconds ConnectTimeout{15000};
     // No byte from the peer for this long after connecting ends the transfer.
     std::chrono::milliseconds StallTimeout{30000};
+    // Longest a whole transfer may take; zero for no limit.
+    std::chrono::milliseconds TotalTimeout{0};
     // Longest gap between two status notifications.
     std::chrono::milliseconds PollInterval{50};
     // Largest reply body held in memory.

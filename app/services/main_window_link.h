@@ -1,0 +1,36 @@
+#pragma once
+// The one way the routine layer and its dialogs reach the main window: the window registers itself
+// when it is created (tests register a double); null until then.
+#include <QString>
+
+class QWidget;
+class TdtpDocument;
+class TRsRuler;
+class TRsRulerCorner;
+
+namespace svc {
+
+class IMainWindow {
+public:
+    virtual ~IMainWindow() = default;
+
+    // The window that modal dialogs belong to.
+    virtual QWidget* Window() = 0;
+    // The main document.
+    virtual TdtpDocument* FDocument() = 0;
+    virtual TRsRulerCorner* rsrCorner() = 0;
+    virtual TRsRuler* rsrTop() = 0;
+    virtual TRsRuler* rsrLeft() = 0;
+    // The name of the layer row last double-clicked.
+    virtual QString FEditLayerName() = 0;
+    // Selects the shape of that layer row and gives it the name.
+    virtual void RenameLayerShape(const QString& name) = 0;
+    // Opens a topic of the help file ("<help file>::/<topic>.htm").
+    virtual void ShowHelpTopic(const QString& topic) = 0;
+};
+
+IMainWindow* frmMain();
+// Registers the main window; null unregisters it.
+void SetMainWindow(IMainWindow* window);
+
+} // namespace svc

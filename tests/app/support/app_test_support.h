@@ -1,0 +1,152 @@
+#pragma once
+// Shared by the application's test programs: the engine started once per process, scripted outside
+// services, a clean routine-layer state per test, and a stand-in main window.
+#include "app/services/app_state.h"
+#include "app/services/engine_startup.h"
+#include "app/services/main_window_link.h"
+#include "app/services/outside_world.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace apptest {
+
+class TEngineEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { FEngine = std::make_unique<svc::TEngineStartup>(); }
+    void TearDown() override { FEngine.reset(); }
+
+private:
+    std::unique_ptr<svc::TEngineStartup> FEngine;
+};
+
+// Records every box and answers from a queue (OK, or the last button's escape answer when empty).
+class TScriptedMessages : public svc::IMessageService {
+public:
+    struct Shown {
+        svc::TMsgKind Kind;
+        QString Text;
+        svc::TMsgButtons Buttons;
+    };
+    int Show(svc::TMsgKind kind, const QString& text, svc::TMsgButtons buttons) override
+    {
+        Boxes.push_back({kind, text, buttons});
+        if (Answers.empty())
+            return svc::mrOk;
+        const int answer = Answers.front();
+        Answers.pop_front();
+        return answer;
+    }
+    std::vector<Shown> Boxes;
+    std::deque<int> Answers;
+};
+
+class TScriptedFiles : public svc::IFileChooser {
+public:
+    QString OpenFile(const QString&, const QString&, const QString& filter) override
+    {
+        Filters << filter;
+        return NextFile;
+    }
+    QString ChooseFolder(const QString&, const QString&) override { return NextFolder; }
+    QStringList Filters;
+    QString NextFile;
+    QString NextFolder;
+};
+
+class TRecordingUrls : public svc::IUrlService {
+public:
+    bool Open(const QString& url) override
+    {
+        Opened << url;
+        return true;
+    }
+    QStringList Opened;
+};
+
+class TFixedNetwork : public svc::INetworkState {
+public:
+    bool IsOnline() override { return Online; }
+    bool Online = true;
+};
+
+class TNoDelay : public svc::IDelayService {
+public:
+    void Wait(int ms) override { Waits.push_back(ms); }
+    std::vector<int> Waits;
+};
+
+// Answers fetches from a table of url -> body; a url that is not in it fails.
+class TFakeFetcher : public svc::ISettingsFetcher {
+public:
+    bool Fetch(const QString& url, QByteArray& body) override
+    {
+        Fetched << url;
+        if (!Bodies.contains(url))
+            return false;
+        body = Bodies.value(url);
+        return true;
+    }
+    QMap<QString, QByteArray> Bodies;
+    QStringList Fetched;
+};
+
+// Every test starts from the program's initial state with scripted services and no main window.
+class ServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        svc::ResetAppState();
+        svc::SetApplicationTerminating(false);
+        svc::TServices s;
+        s.Messages = Messages;
+        s.Files = Files;
+        s.Urls = Urls;
+        s.Network = Network;
+        s.Delays = Delays;
+        s.Fetcher = Fetcher;
+        svc::InstallServices(s);
+    }
+    void TearDown() override
+    {
+        svc::SetMainWindow(nullptr);
+        svc::InstallServices(svc::RealServices());
+        svc::ResetAppState();
+    }
+
+    std::shared_ptr<TScriptedMessages> Messages = std::make_shared<TScriptedMessages>();
+    std::shared_ptr<TScriptedFiles> Files = std::make_shared<TScriptedFiles>();
+    std::shared_ptr<TRecordingUrls> Urls = std::make_shared<TRecordingUrls>();
+    std::shared_ptr<TFixedNetwork> Network = std::make_shared<TFixedNetwork>();
+    std::shared_ptr<TNoDelay> Delays = std::make_shared<TNoDelay>();
+    std::shared_ptr<TFakeFetcher> Fetcher = std::make_shared<TFakeFetcher>();
+};
+
+// A main window without a window: a document-less stand-in that records what the routines ask of it.
+class TMainWindowDouble : public svc::IMainWindow {
+public:
+    QWidget* Window() override { return nullptr; }
+    TdtpDocument* FDocument() override { return Document; }
+    TRsRulerCorner* rsrCorner() override { return Corner; }
+    TRsRuler* rsrTop() override { return Top; }
+    TRsRuler* rsrLeft() override { return Left; }
+    QString FEditLayerName() override { return EditLayerName; }
+    void RenameLayerShape(const QString& name) override { Renamed << name; }
+    void ShowHelpTopic(const QString& topic) override { HelpTopics << topic; }
+
+    TdtpDocument* Document = nullptr;
+    TRsRulerCorner* Corner = nullptr;
+    TRsRuler* Top = nullptr;
+    TRsRuler* Left = nullptr;
+    QString EditLayerName;
+    QStringList Renamed;
+    QStringList HelpTopics;
+};
+
+} // namespace apptest
