@@ -2,6 +2,13 @@
 // Small helpers shared by the tests.
 #include <QDir>
 #include <QString>
+#include <ostream>
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace testsupport {
 

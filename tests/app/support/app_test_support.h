@@ -5,7 +5,11 @@
 #include "app/services/engine_startup.h"
 #include "app/services/main_window_link.h"
 #include "app/services/outside_world.h"
+#include "tests/support/test_support.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -16,6 +20,22 @@
 #include <vector>
 
 namespace apptest {
+
+// Writes a file, creating its folder.
+inline void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
+// The file's bytes, or "<missing>".
+inline QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
 
 class TEngineEnvironment : public ::testing::Environment {
 public:
