@@ -24,11 +24,14 @@ void GlobalInit()
 struct Transfer {
     std::int64_t maxBody = 0;
     std::int64_t received = 0; // header and body bytes
+    std::int64_t bodyBytes = 0;
     int code = 0;
     QByteArray reason;
     QByteArray body;
     bool tooLarge = false;
     bool connected = false;
+    const HttpClient::BodySink* sink = nullptr;
+    QString sinkError;
 };
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user)
@@ -51,9 +54,18 @@ size_t OnBody(char* data, size_t size, size_t count, void* user)
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
     t->received += std::int64_t(n);
-    if (std::int64_t(t->body.size()) + std::int64_t(n) > t->maxBody) {
+    const bool toSink = t->sink && *t->sink && t->reason.toUpper() == "OK";
+    t->bodyBytes += std::int64_t(n);
+    if (t->bodyBytes > t->maxBody) {
         t->tooLarge = true;
         return 0; // ends the transfer with a write error
+    }
+    if (toSink) {
+        if (!(*t->sink)(data, qsizetype(n))) {
+            t->sinkError = QStringLiteral("The downloaded data could not be written.");
+            return 0;
+        }
+        return n;
     }
     t->body.append(data, qsizetype(n));
     return n;
@@ -123,6 +135,11 @@ void HttpClient::Status(SocketReason reason, const QString& value)
 
 HttpReply HttpClient::Get(const QByteArray& url, const QList<QByteArray>& headerLines)
 {
+    return Get(url, headerLines, BodySink());
+}
+
+HttpReply HttpClient::Get(const QByteArray& url, const QList<QByteArray>& headerLines, const BodySink& sink)
+{
     using Clock = std::chrono::steady_clock;
     using std::chrono::duration_cast;
     using std::chrono::milliseconds;
@@ -143,6 +160,7 @@ HttpReply HttpClient::Get(const QByteArray& url, const QList<QByteArray>& header
 
     Transfer t;
     t.maxBody = FLimits.MaxBodyBytes;
+    t.sink = &sink;
     char errorText[CURL_ERROR_SIZE] = {};
     CURL* e = easy.get();
     SetOption(e, CURLOPT_URL, url.constData());
@@ -245,7 +263,9 @@ HttpReply HttpClient::Get(const QByteArray& url, const QList<QByteArray>& header
     }
 
     if (failure.isEmpty() && result != CURLE_OK) {
-        if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
+        if (!t.sinkError.isEmpty())
+            failure = t.sinkError;
+        else if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
             failure = QStringLiteral("The reply is larger than %1 bytes.").arg(FLimits.MaxBodyBytes);
         else if (result == CURLE_OPERATION_TIMEDOUT && t.connected && FLimits.TotalTimeout.count() > 0)
             failure =

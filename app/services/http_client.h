@@ -43,6 +43,9 @@ struct HttpReply {
 class HttpClient {
 public:
     using StatusEvent = std::function<void(HttpClient* Sender, SocketReason Reason, const QString& Value)>;
+    // Takes the body of a reply whose reason phrase is "OK" as it arrives; false when it could not keep
+    // the bytes, which ends the transfer.
+    using BodySink = std::function<bool(const char* Data, qsizetype Size)>;
 
     explicit HttpClient(HttpLimits limits = {});
     HttpClient(const HttpClient&) = delete;
@@ -52,6 +55,9 @@ public:
     // ("Name: value") in their order. Never follows redirects. A transfer that fails, is aborted, stalls
     // or brings a body over the cap returns a reply with TransportError set and no reason phrase.
     HttpReply Get(const QByteArray& url, const QList<QByteArray>& headerLines);
+    // The same, with the body of an "OK" reply going to sink instead of the reply (still counted
+    // against the body cap); other replies keep their body for the caller's error report.
+    HttpReply Get(const QByteArray& url, const QList<QByteArray>& headerLines, const BodySink& sink);
 
     // Ends the running transfer at its next poll; safe to call from the status handler, even from a
     // nested request that the handler started.

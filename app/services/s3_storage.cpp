@@ -2,6 +2,8 @@
 
 #include "platform/exception.h"
 
+#include <QBuffer>
+#include <QFileDevice>
 #include <QMessageAuthenticationCode>
 #include <cstdlib>
 #include <cstring>
@@ -102,13 +104,13 @@ QByteArray TS3Storage::SignRequest(const QString& Verb, const QString& ContentMD
     return "Authorization: AWS " + FAccessKey.toUtf8() + ':' + mac.toBase64();
 }
 
-std::shared_ptr<svc::HttpClient> TS3Storage::NewRequest()
+std::shared_ptr<svc::HttpClient> TS3Storage::NewRequest(const svc::HttpLimits& limits)
 {
     // A request still running further up the stack (its status handler started this one) is told to
     // stop; it ends and frees its client itself once this call has returned to it.
     if (FHttp)
         FHttp->Abort();
-    auto http = std::make_shared<svc::HttpClient>(FLimits);
+    auto http = std::make_shared<svc::HttpClient>(limits);
     http->OnStatus = [this](svc::HttpClient* Sender, svc::SocketReason Reason, const QString& Value) {
         SocketStatus(Sender, Reason, Value);
     };
@@ -124,11 +126,15 @@ void TS3Storage::SocketStatus(svc::HttpClient* Sender, svc::SocketReason Reason,
 }
 
 bool TS3Storage::Request(const QString& Resource, const QString& Query,
-                         const std::function<void(const QByteArray&)>& Deliver)
+                         const std::function<void(const QByteArray&)>& Deliver,
+                         const svc::HttpClient::BodySink& Sink, std::int64_t MaxBody)
 {
     // The status handler may drop every other owner of this client while the transfer runs.
     const std::shared_ptr<TS3Storage> self = shared_from_this();
-    const std::shared_ptr<svc::HttpClient> http = NewRequest();
+    svc::HttpLimits limits = FLimits;
+    if (MaxBody > 0)
+        limits.MaxBodyBytes = std::min(limits.MaxBodyBytes, MaxBody);
+    const std::shared_ptr<svc::HttpClient> http = NewRequest(limits);
     struct Release {
         TS3Storage& storage;
         const std::shared_ptr<svc::HttpClient>& http;
@@ -142,9 +148,9 @@ bool TS3Storage::Request(const QString& Resource, const QString& Query,
     const QString date = svc::Rfc822Date(FClock());
     const QList<QByteArray> headers{"Date: " + date.toUtf8(),
                                     SignRequest(QStringLiteral("GET"), {}, {}, date, Resource)};
-    const svc::HttpReply reply = http->Get((FScheme + FHost + Resource + Query).toUtf8(), headers);
+    const svc::HttpReply reply = http->Get((FScheme + FHost + Resource + Query).toUtf8(), headers, Sink);
 
-    if (reply.ReasonPhrase.toUpper() == "OK") {
+    if (reply.Completed() && reply.ReasonPhrase.toUpper() == "OK") {
         Deliver(reply.Body);
         FErrors.clear();
         return true;
@@ -156,16 +162,34 @@ bool TS3Storage::Request(const QString& Resource, const QString& Query,
 
 bool TS3Storage::GetObject(const QString& Bucket, const QString& Key, QIODevice& Stream)
 {
-    return Request(QLatin1Char('/') + Bucket + QLatin1Char('/') + Key, {}, [&Stream](const QByteArray& body) {
-        if (Stream.write(body) != body.size())
-            throw Exception(
-                QStringLiteral("The downloaded data could not be written: %1").arg(Stream.errorString()));
-    });
+    const qint64 start = Stream.pos();
+    bool writeFailed = false;
+    const svc::HttpClient::BodySink sink = [&](const char* data, qsizetype size) {
+        writeFailed = Stream.write(data, size) != size;
+        return !writeFailed;
+    };
+    const bool ok = Request(
+        QLatin1Char('/') + Bucket + QLatin1Char('/') + Key, {}, [](const QByteArray&) {}, sink);
+    if (!ok) {
+        // Whatever arrived before the failure goes again.
+        if (auto* file = qobject_cast<QFileDevice*>(&Stream)) {
+            file->flush();
+            file->resize(start);
+        } else if (auto* buffer = qobject_cast<QBuffer*>(&Stream)) {
+            buffer->buffer().truncate(start);
+        }
+        Stream.seek(start);
+    }
+    if (writeFailed)
+        throw Exception(
+            QStringLiteral("The downloaded data could not be written: %1").arg(Stream.errorString()));
+    return ok;
 }
 
 bool TS3Storage::ListBuckets(QByteArray& Stream)
 {
-    return Request(QStringLiteral("/"), {}, [&Stream](const QByteArray& body) { Stream = body; });
+    return Request(
+        QStringLiteral("/"), {}, [&Stream](const QByteArray& body) { Stream = body; }, {}, kMaxListingBytes);
 }
 
 bool TS3Storage::ListBucket(const QString& Bucket, QByteArray& Stream, const QString& Prefix,
@@ -173,5 +197,7 @@ bool TS3Storage::ListBucket(const QString& Bucket, QByteArray& Stream, const QSt
 {
     const QString query =
         QStringLiteral("?prefix=") + Prefix + QStringLiteral("&marker=") + UrlEncode(Marker);
-    return Request(QLatin1Char('/') + Bucket, query, [&Stream](const QByteArray& body) { Stream = body; });
+    return Request(
+        QLatin1Char('/') + Bucket, query, [&Stream](const QByteArray& body) { Stream = body; }, {},
+        kMaxListingBytes);
 }

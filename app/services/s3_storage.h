@@ -32,7 +32,9 @@ public:
     // Trims the text and percent-encodes its UTF-8 bytes as one URL element ("/" included).
     static QString UrlEncode(const QString& Text);
 
-    // Appends the object's bytes to Stream at its position; Key is already through UrlEncode.
+    // Appends the object's bytes to Stream at its position as they arrive; Key is already through
+    // UrlEncode. After a failure a file or buffer is cut back to where it was; a stream that cannot be
+    // written raises.
     bool GetObject(const QString& Bucket, const QString& Key, QIODevice& Stream);
     // Replaces Stream by the bucket list document.
     bool ListBuckets(QByteArray& Stream);
@@ -55,9 +57,13 @@ public:
     TStatusEvent OnStatus;
 
 private:
-    std::shared_ptr<svc::HttpClient> NewRequest();
+    // Listing pages are small; a page beyond this is no listing.
+    static constexpr std::int64_t kMaxListingBytes = 8 * 1024 * 1024;
+
+    std::shared_ptr<svc::HttpClient> NewRequest(const svc::HttpLimits& limits);
     bool Request(const QString& Resource, const QString& Query,
-                 const std::function<void(const QByteArray&)>& Deliver);
+                 const std::function<void(const QByteArray&)>& Deliver,
+                 const svc::HttpClient::BodySink& Sink = {}, std::int64_t MaxBody = 0);
     void SocketStatus(svc::HttpClient* Sender, svc::SocketReason Reason, const QString& Value);
 
     QStringList FErrors;

@@ -152,6 +152,12 @@ void StoreServer::SetPageSize(int keys)
     FPageSize = keys;
 }
 
+void StoreServer::SetListingOverride(std::function<QByteArray(const QByteArray& query)> pages)
+{
+    std::lock_guard lock(FMutex);
+    FListingOverride = std::move(pages);
+}
+
 void StoreServer::SetOmitIsTruncated(bool omit)
 {
     std::lock_guard lock(FMutex);
@@ -321,7 +327,8 @@ void StoreServer::Serve(int fd)
         return;
     }
     if (path == bucketPath) {
-        const QByteArray listing = Listing(question < 0 ? QByteArray() : request.target.mid(question + 1));
+        const QByteArray query = question < 0 ? QByteArray() : request.target.mid(question + 1);
+        const QByteArray listing = FListingOverride ? FListingOverride(query) : Listing(query);
         lock.unlock();
         Respond(fd, "200 OK", listing, Reply::Normal);
         return;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -63,6 +64,8 @@ public:
     void AddObject(const QString& key, QByteArray data, Reply reply = Reply::Normal);
     void SetPageSize(int keys);
     void SetOmitIsTruncated(bool omit);
+    // Serves these bodies as listing pages instead of the objects' listing (the query as it came).
+    void SetListingOverride(std::function<QByteArray(const QByteArray& query)> pages);
     std::vector<Request> Requests() const;
 
     static QByteArray ErrorDocument(const QByteArray& code, const QByteArray& message);
@@ -92,6 +95,7 @@ private:
     std::vector<std::thread> FWorkers;
     int FPageSize = 1000;
     bool FOmitIsTruncated = false;
+    std::function<QByteArray(const QByteArray& query)> FListingOverride;
     std::thread FAcceptor;
 };
 
