@@ -5,10 +5,12 @@
 #include "app/services/engine_startup.h"
 #include "app/services/main_window_link.h"
 #include "app/services/outside_world.h"
+#include "tests/support/test_support.h"
 
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
@@ -148,5 +150,12 @@ public:
     QStringList Renamed;
     QStringList HelpTopics;
 };
+
+// Saves what a window shows, for a person to look at, as <output folder>/<name>.png.
+inline void SaveScreenshot(QWidget& window, const QString& name)
+{
+    const QString path = testsupport::OutputDir() + "/" + name + ".png";
+    EXPECT_TRUE(window.grab().save(path)) << path.toStdString();
+}
 
 } // namespace apptest
