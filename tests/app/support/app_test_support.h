@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
@@ -168,5 +169,12 @@ public:
     QStringList Renamed;
     QStringList HelpTopics;
 };
+
+// Saves what a window shows, for a person to look at, as <output folder>/<name>.png.
+inline void SaveScreenshot(QWidget& window, const QString& name)
+{
+    const QString path = testsupport::OutputDir() + "/" + name + ".png";
+    EXPECT_TRUE(window.grab().save(path)) << path.toStdString();
+}
 
 } // namespace apptest

@@ -1,0 +1,33 @@
+#include "app/dialogs/dialog_pictures.h"
+
+#include "app/services/app_state.h"
+#include "app/services/form_support.h"
+
+// Resources of a static library are registered by hand, once, outside any namespace.
+static void RegisterDialogResources()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(dialogs);
+        return true;
+    }();
+    (void)registered;
+}
+
+namespace dlg {
+
+QPixmap FormPicture(const QString& builtIn, const QString& programFile, QSize size)
+{
+    const QString folder = svc::AppState().ProgramFolder;
+    if (!folder.isEmpty()) {
+        const QPixmap replaced = svc::ReadFormPicture(folder + programFile, size);
+        if (!replaced.isNull())
+            return replaced;
+    }
+    RegisterDialogResources();
+    const QPixmap picture(QStringLiteral(":/pictures/") + builtIn);
+    if (picture.isNull() || !size.isValid() || picture.size() == size)
+        return picture;
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace dlg
