@@ -2,6 +2,8 @@
 
 #include "app/services/app_state.h"
 #include "app/services/folders.h"
+#include "app/services/frm_migrate.h"
+#include "app/services/small_services.h"
 #include "platform/save_file.h"
 #include "platform/stream.h"
 
@@ -9,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStringList>
 #include <stdexcept>
@@ -121,6 +124,49 @@ void CopyShippedContent(const TMigrationProgress& progress)
         CopyPass(source, "*.png", content + "Objects/" + c, "TB_", false, progress);
         CopyPass(source, "TB_*.png", content + "Thumbnails/Objects/" + c, {}, true, progress);
     }
+}
+
+void MigrateContent()
+{
+    const TContentOperation operation;
+    if (!operation.Acquired())
+        return;
+    // Owned by nobody but this call; events are pumped, so it is reached through a guarded pointer.
+    QPointer<TfrmMigrate> form = new TfrmMigrate();
+    struct TClose {
+        QPointer<TfrmMigrate>& Form;
+        ~TClose() { delete Form.data(); }
+    } close{form};
+    form->show();
+    QCoreApplication::processEvents();
+
+    QStringList templates;
+    ListSubFolders(AppState().ProgramFolder + "Templates/", templates);
+    TMigrationProgress progress;
+    progress.FoldersMaximum = [&](int v) {
+        if (form)
+            form->pbFolders()->setMaximum(v);
+    };
+    progress.FoldersPosition = [&](int v) {
+        if (form)
+            form->pbFolders()->setValue(v);
+    };
+    progress.FilesMaximum = [&](int v) {
+        if (form)
+            form->pbFiles()->setMaximum(v);
+    };
+    progress.FilesPosition = [&](int v) {
+        if (form)
+            form->pbFiles()->setValue(v);
+    };
+    try {
+        CopyShippedContent(progress);
+    } catch (const std::exception&) {
+        // The window goes in any case.
+    }
+    WaitMs(500);
+    if (form)
+        form->pbFolders()->setValue(int(templates.size()));
 }
 
 } // namespace svc

@@ -1,13 +1,13 @@
 #include "app/services/content/zip_package.h"
 
 #include "platform/exception.h"
-#include "platform/save_file.h"
-#include "platform/stream.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringList>
+#include <cstdio>
 #include <memory>
 #include <sys/stat.h>
 #include <vector>
@@ -132,7 +132,14 @@ void ExtractZipPackage(const QString& zipFile, const QString& targetFolder, cons
                                                                 zip_fclose);
         if (!file)
             Refuse(QStringLiteral("an entry that cannot be unpacked"));
-        plat::SaveFileAtomically(path, [&](plat::Stream& out) {
+        // A temporary name beside the file, renamed over it once complete. Content can be fetched
+        // again, so the files are not forced to the disk one by one.
+        const QString temporary = folder + "/." + QFileInfo(path).fileName() + '.' +
+                                  QString::number(QRandomGenerator::global()->generate64(), 36);
+        QFile out(temporary);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            throw Exception(QStringLiteral("Cannot write \"%1\": %2").arg(path, out.errorString()));
+        try {
             std::int64_t entryBytes = 0;
             for (;;) {
                 const zip_int64_t n = zip_fread(file.get(), buffer.data(), zip_uint64_t(kChunk));
@@ -145,11 +152,20 @@ void ExtractZipPackage(const QString& zipFile, const QString& targetFolder, cons
                 written += n;
                 if (entryBytes > limits.MaxEntryBytes || written > limits.MaxTotalBytes)
                     Refuse(QStringLiteral("an entry larger than it says"));
-                out.WriteBuffer(buffer.data(), n);
+                if (out.write(buffer.data(), n) != n)
+                    throw Exception(QStringLiteral("Cannot write \"%1\": %2").arg(path, out.errorString()));
                 if (pump)
                     pump();
             }
-        });
+            out.close();
+            if (out.error() != QFileDevice::NoError || std::rename(QFile::encodeName(temporary).constData(),
+                                                                   QFile::encodeName(path).constData()) != 0)
+                throw Exception(QStringLiteral("Cannot write \"%1\"").arg(path));
+        } catch (...) {
+            out.close();
+            QFile::remove(temporary);
+            throw;
+        }
     }
 }
 

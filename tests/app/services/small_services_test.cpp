@@ -1,12 +1,14 @@
 // Text helpers, waiting, the content store connection, the link rules, and the migration of content
 // shipped in the program folder.
 #include "app/services/content_migration.h"
+#include "app/services/frm_migrate.h"
 #include "app/services/s3_storage.h"
 #include "app/services/small_services.h"
 #include "platform/exception.h"
 #include "tests/app/services/store_server.h"
 #include "tests/app/support/app_test_support.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -223,6 +225,33 @@ TEST_F(MigrationTest, CopiesEveryCategoryWithoutOverwriting)
     EXPECT_EQ(QDir(C("Templates/Food")).entryList(QDir::Files | QDir::Hidden), QStringList({"Cake.jqz"}));
 }
 
+// Records the migration window's bars when the closing pause begins.
+class TBarsAtPause : public svc::IDelayService {
+public:
+    void Wait(int ms) override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* form = qobject_cast<TfrmMigrate*>(w); form && !form->isHidden())
+                Bars = {ms, form->pbFolders()->maximum(), form->pbFolders()->value(),
+                        form->pbFiles()->maximum(), form->pbFiles()->value()};
+    }
+    std::vector<int> Bars;
+};
+
+TEST_F(MigrationTest, TheWindowShowsTheCopyAndGoes)
+{
+    auto pause = std::make_shared<TBarsAtPause>();
+    svc::TServices s = svc::Services();
+    s.Delays = pause;
+    svc::InstallServices(s);
+    svc::MigrateContent();
+    EXPECT_EQ(ReadFile(C("Templates/Sport/Ball.JQZ")), "ball template");
+    // Last pass: the object thumbnails of one category (one file).
+    EXPECT_EQ(pause->Bars, (std::vector<int>{500, 1, 1, 1, 1}));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TfrmMigrate*>(w), nullptr);
+}
+
 TEST_F(MigrationTest, OneContentOperationAtATime)
 {
     svc::TContentOperation first;
@@ -233,4 +262,6 @@ TEST_F(MigrationTest, OneContentOperationAtATime)
         EXPECT_FALSE(second.Acquired());
     }
     EXPECT_TRUE(svc::TContentOperation::Running());
+    svc::MigrateContent(); // refused while the other runs
+    EXPECT_FALSE(QFileInfo::exists(C("Templates")));
 }
