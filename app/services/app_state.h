@@ -1,12 +1,20 @@
 #pragma once
 // The routine layer's globals: folders, the publisher's and product's settings, the import filter and
 // the remembered locations. One object, so that tests start each case from a clean state.
+#include <QDateTime>
 #include <QString>
 #include <memory>
 
 class TS3Storage;
 
 namespace svc {
+
+// What the program keeps of the open project beside the document.
+struct TItemObject {
+    QString FileName;
+    QString CompanyName;
+    QDateTime LastSaveDate;
+};
 
 struct TAppState {
     // Folders; each ends with "/" except ProjectsFolder.
@@ -41,6 +49,16 @@ struct TAppState {
     QString SavedSaveLocation;
     QString SavedOpenLocation;
     QString SavedExportLocation;
+
+    // The open project.
+    QString CurrentFileName;
+    TItemObject ProjectInfo;
+    QString ProjectFileTitle;
+    QString NewProjectFolder;
+    int ThumbnailPageIndex = 0;
+    // The words naming templates and objects in captions and questions.
+    QString TemplateWord = QStringLiteral("Template");
+    QString ObjectWord = QStringLiteral("Objects");
 
     // The content store client; replaced by each connection.
     std::shared_ptr<TS3Storage> ContentStore;

@@ -27,6 +27,12 @@ public:
     virtual void RenameLayerShape(const QString& name) = 0;
     // Opens a topic of the help file ("<help file>::/<topic>.htm").
     virtual void ShowHelpTopic(const QString& topic) = 0;
+    // Rebuilds the Recent Projects menu from the recent list.
+    virtual void LoadRecentMenu() = 0;
+    // Empties the Recent Projects menu and the application menu's list of recent paths.
+    virtual void ClearRecentProjects() = 0;
+    // Sets every shape-name counter back to 0.
+    virtual void ClearShapeNameCounters() = 0;
 };
 
 IMainWindow* frmMain();

@@ -160,6 +160,9 @@ public:
     QString FEditLayerName() override { return EditLayerName; }
     void RenameLayerShape(const QString& name) override { Renamed << name; }
     void ShowHelpTopic(const QString& topic) override { HelpTopics << topic; }
+    void LoadRecentMenu() override { ++RecentMenuLoads; }
+    void ClearRecentProjects() override { ++RecentClears; }
+    void ClearShapeNameCounters() override { ++CounterClears; }
 
     TdtpDocument* Document = nullptr;
     TRsRulerCorner* Corner = nullptr;
@@ -168,6 +171,9 @@ public:
     QString EditLayerName;
     QStringList Renamed;
     QStringList HelpTopics;
+    int RecentMenuLoads = 0;
+    int RecentClears = 0;
+    int CounterClears = 0;
 };
 
 // Saves what a window shows, for a person to look at, as <output folder>/<name>.png.
