@@ -1,0 +1,119 @@
+#pragma once
+// The main window: the start-up in its order, the docks, and the wiring of the parts that live in
+// ribbon/, panels/, menus/, sync/, help/ and tools/. It is the routine layer's main window and the
+// context the parts see.
+#include "app/main/app_options.h"
+#include "app/main/main_context.h"
+#include "app/services/main_window_link.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QScrollArea;
+class TAutoHideBar;
+class TDocumentEvents;
+class TCanvasInput;
+class THelpSystem;
+class TMainStatusBar;
+class TRibbon;
+class TShapeNames;
+class TWindowKeys;
+class TfrmProgress;
+class TRsRuler;
+class TRsRulerCorner;
+
+class TfrmMain : public QMainWindow, public svc::IMainWindow, public IMainContext {
+    Q_OBJECT
+public:
+    // Runs the whole start-up (FormCreate); the window registers itself with the routine layer.
+    explicit TfrmMain(const TAppOptions& options = {}, const QStringList& arguments = {},
+                      QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // ---- The routine layer's main window ----
+    QMainWindow* Window() override { return this; }
+    TdtpDocument* FDocument() override { return FDoc; }
+    TRsRulerCorner* rsrCorner() override { return FCorner; }
+    TRsRuler* rsrTop() override { return FRulerTop; }
+    TRsRuler* rsrLeft() override { return FRulerLeft; }
+    QString FEditLayerName() override { return FLayerName; }
+    void RenameLayerShape(const QString& name) override;
+    void ShowHelpTopic(const QString& topic) override;
+    void LoadRecentMenu() override;
+    void ClearRecentProjects() override;
+    void ClearShapeNameCounters() override;
+
+    // ---- The context of the parts ----
+    TdtpDocument& Document() override { return *FDoc; }
+    TdtpShape* FocusedShape() const override { return FFocusedShape; }
+    void SetFocusedShape(TdtpShape* shape) override { FFocusedShape = shape; }
+    void RefreshShapeTools() override;
+    void ShowShapePanels() override;
+    void RefreshCommandStates() override;
+    const TControlIndex& Controls() const override { return FControls; }
+
+    // ---- Window routines ----
+    // Back to a blank project (exceptions dropped).
+    void ResetDocument();
+    // Every tool panel and document command disabled.
+    void ShowNoDocumentState();
+    // The status bar's file, date and time panels.
+    void SetStatusFile(const QString& fileText, const QString& dateText, const QString& timeText);
+    int DesignDpi() const { return FDesignDpi; }
+    TMainStatusBar* statusMain() const { return FStatus; }
+    TRibbon* Ribbon() const { return FRibbon; }
+    THelpSystem& Help() { return *FHelp; }
+    const TAppOptions& Options() const { return FOptions; }
+    // Whether the protected part of the start-up ran to its end.
+    bool StartupCompleted() const { return FStartupCompleted; }
+
+    // What FormShow runs as its second step, once the window is shown; the start page by default.
+    std::function<void()> StartPage;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildWindow();
+    void BuildCanvasArea();
+    void BindDocument();
+    void FormCreate(const QStringList& arguments);
+    void FormShow();
+    void RunStartPage();
+    void QuitAfterShow();
+    void CloseModalsUntilPainted();
+    void SplashStep(int amount);
+    // The close query: false keeps the window open.
+    bool CloseQuery();
+
+    TAppOptions FOptions;
+    TControlIndex FControls;
+    TdtpDocument* FDoc = nullptr;
+    TRsRuler* FRulerTop = nullptr;
+    TRsRuler* FRulerLeft = nullptr;
+    TRsRulerCorner* FCorner = nullptr;
+    TRibbon* FRibbon = nullptr;
+    TMainStatusBar* FStatus = nullptr;
+    TAutoHideBar* FLeftBar = nullptr;
+    TAutoHideBar* FRightBar = nullptr;
+    TdtpShape* FFocusedShape = nullptr;
+    std::unique_ptr<THelpSystem> FHelp;
+    std::unique_ptr<TShapeNames> FShapeNames;
+    std::unique_ptr<TfrmProgress> FSplash;
+    QString FLayerName;
+    QStringList FRecentList;
+    int FDesignDpi = 300;
+    int FPickTarget = 0;
+    bool FStartupCompleted = false;
+    bool FShown = false;
+    bool FPainted = false;
+    bool FClosing = false;
+};
+
+// The one main window while it exists.
+TfrmMain* MainForm();

@@ -1,0 +1,228 @@
+// The window's state once started, its close, and the help and tips it offers.
+#include "app/main/help/help_system.h"
+#include "app/main/help/help_viewer.h"
+#include "app/main/help/tips_window.h"
+#include "app/main/main_status_bar.h"
+#include "engine/document/dtp_document.h"
+#include "engine/view/rs_ruler.h"
+#include "engine/view/rs_ruler_corner.h"
+#include "tests/app/main/support/main_test_support.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+
+namespace {
+
+using maintest::MainWindowTest;
+
+TEST_F(MainWindowTest, StartsWithInchRulersA300DpiDesignAndTheDefaultPage)
+{
+    EXPECT_TRUE(Form->StartupCompleted());
+    EXPECT_EQ(svc::frmMain(), Form.get());
+    EXPECT_DOUBLE_EQ(Doc().RenderDPI(), 300.0);
+    EXPECT_EQ(Doc().RulerUnits(), ruInch);
+    for (const char* ruler : {"rsrTop", "rsrLeft"}) {
+        EXPECT_EQ(C<TRsRuler>(ruler)->Units(), ruInch) << ruler;
+        EXPECT_TRUE(C<TRsRuler>(ruler)->HairLine()) << ruler;
+    }
+    EXPECT_EQ(C<TRsRulerCorner>("rsrCorner")->Units(), ruInch);
+    ASSERT_EQ(Doc().PageCount(), 1);
+    // The page is 127 mm square only because the defaults resize it.
+    EXPECT_FLOAT_EQ(Doc().GetCurrentPage()->DocWidth(), 127.0f);
+    EXPECT_FLOAT_EQ(Doc().GetCurrentPage()->DocHeight(), 127.0f);
+    EXPECT_FALSE(Doc().Modified());
+    EXPECT_EQ(Doc().UndoCount(), 0);
+    EXPECT_LE(Form->width(), 1280);
+    EXPECT_LE(Form->height(), 800);
+}
+
+TEST_F(MainWindowTest, StatusBarShowsAnUnsavedProject)
+{
+    TMainStatusBar* status = Form->statusMain();
+    EXPECT_EQ(status->objectName(), "statusMain");
+    EXPECT_EQ(status->PanelText(0), "File not saved...");
+    EXPECT_EQ(status->PanelText(1), "Last save Date :");
+    EXPECT_EQ(status->PanelText(2), "Time :");
+    EXPECT_TRUE(C<QWidget>("pbFill")->isHidden());
+    // Long paths are shortened around their folders.
+    const QString path = "/home/someone/projects/a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p/q/Logo.ywq";
+    Form->SetStatusFile(path, "d", "t");
+    EXPECT_LT(status->PanelText(0).size(), path.size());
+    EXPECT_TRUE(status->PanelText(0).contains(".../")) << status->PanelText(0).toStdString();
+    EXPECT_TRUE(status->PanelText(0).endsWith("/Logo.ywq"));
+}
+
+class TFakeLocks : public plat::KeyboardLocks {
+public:
+    explicit TFakeLocks(plat::KeyboardLockState state) : FState(state) {}
+    plat::KeyboardLockState State() override { return FState; }
+    plat::KeyboardLockState FState;
+};
+
+TEST_F(MainWindowTest, KeyboardPanelShowsLocksAndTheInsertToggle)
+{
+    struct Case {
+        plat::KeyboardLockState Locks;
+        bool Overwrite;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {{false, false, false}, false, "INS"},
+        {{true, false, false}, false, "CAPS  INS"},
+        {{true, true, true}, true, "CAPS  NUM  SCRL  OVR"},
+        {{false, true, false}, true, "NUM  OVR"},
+    };
+    TMainStatusBar* status = Form->statusMain();
+    for (const Case& c : cases) {
+        status->SetKeyboardLocks(std::make_unique<TFakeLocks>(c.Locks));
+        if (status->Overwrite() != c.Overwrite)
+            status->ToggleInsert();
+        EXPECT_EQ(status->PanelText(3), c.Text);
+    }
+}
+
+TEST_F(MainWindowTest, ClipboardKeepsOtherTextButLosesOurSelection)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText("text of another program");
+    Form.reset();
+    Form = std::make_unique<TfrmMain>(maintest::TestOptions());
+    EXPECT_EQ(clipboard->text(), "text of another program");
+
+    // Copied shapes of an earlier run are removed.
+    TdtpDocument source;
+    source.NewDocument();
+    clipboard->setText(QStringLiteral("<?xml version=\"1.0\"?><Selection/>"));
+    if (source.CanPaste()) {
+        Form.reset();
+        Form = std::make_unique<TfrmMain>(maintest::TestOptions());
+        EXPECT_TRUE(clipboard->text().isEmpty());
+    }
+}
+
+TEST_F(MainWindowTest, ClosingAnUnmodifiedProjectAsksNothingAndEndsWaits)
+{
+    QCloseEvent close;
+    QApplication::sendEvent(Form.get(), &close);
+    EXPECT_TRUE(close.isAccepted());
+    EXPECT_TRUE(Messages->Boxes.empty());
+    EXPECT_TRUE(svc::ApplicationTerminating());
+}
+
+TEST_F(MainWindowTest, CancelInTheSaveQuestionKeepsTheWindowOpen)
+{
+    Doc().SetModified(true);
+    Messages->Answers = {svc::mrCancel};
+    QCloseEvent close;
+    QApplication::sendEvent(Form.get(), &close);
+    EXPECT_FALSE(close.isAccepted());
+    ASSERT_EQ(Messages->Boxes.size(), 1u);
+    EXPECT_FALSE(svc::ApplicationTerminating());
+}
+
+// ---- Help ----
+
+class TRecordingViewer : public IHelpViewer {
+public:
+    void ShowTopic(const QString& file, const QString& topic) override { Shown << file + "|" + topic; }
+    QStringList Shown;
+};
+
+TEST_F(MainWindowTest, HelpTopicsOpenByPathAndTopic)
+{
+    auto viewer = std::make_shared<TRecordingViewer>();
+    Form->Help().SetViewer(viewer);
+    const QString file = svc::AppState().HelpFilePath;
+    EXPECT_TRUE(file.endsWith("/YWQHelp.chm"));
+    EXPECT_TRUE(file.startsWith(svc::AppState().ProgramFolder));
+
+    struct Case {
+        QString Topic;
+        QString Shown;
+    };
+    const Case cases[] = {
+        {file + "::/Saving_your_logo.htm", file + "|/Saving_your_logo.htm"},
+        {file, file + "|"},
+        {file + "::/Introduction/Welcome.htm", file + "|/Introduction/Welcome.htm"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        viewer->Shown.clear();
+        svc::frmMain()->ShowHelpTopic(c.Topic);
+        EXPECT_EQ(viewer->Shown.value(0), c.Shown) << c.Topic.toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, ShippedHelpFileOpensItsTopicsInTheHelpWindow)
+{
+    const QString file = svc::AppState().HelpFilePath;
+    THelpWindow window;
+    window.ShowTopic(file, "/Saving_your_logo.htm");
+    EXPECT_TRUE(window.Browser()->toPlainText().contains("Saving your logo"));
+    window.ShowTopic(file, "");
+    EXPECT_TRUE(window.Browser()->toPlainText().contains("Welcome to Frescola"));
+    // A topic the file does not hold falls back to the start page.
+    window.ShowTopic(file, "/No_such_page.htm");
+    EXPECT_TRUE(window.Browser()->toPlainText().contains("Welcome to Frescola"));
+    apptest::SaveScreenshot(window, "help-window");
+}
+
+TEST_F(MainWindowTest, UnreadableHelpFileOpensAPageSayingSo)
+{
+    QTemporaryDir dir;
+    const QString bad = dir.path() + "/YWQHelp.chm";
+    apptest::WriteFile(bad, "this is no compiled help file");
+    THelpWindow window;
+    window.ShowTopic(bad, "/Saving_your_logo.htm");
+    EXPECT_TRUE(window.Browser()->toPlainText().contains("cannot be read"));
+}
+
+TEST_F(MainWindowTest, MissingHelpFileIsReportedAtStart)
+{
+    QTemporaryDir dir;
+    Form->Help().InstallHelp();
+    EXPECT_TRUE(Messages->Boxes.empty());
+    svc::AppState().ProgramFolder = dir.path() + "/";
+    Form->Help().InstallHelp();
+    ASSERT_EQ(Messages->Boxes.size(), 1u);
+    EXPECT_EQ(Messages->Boxes[0].Text, "Help file not found\n" + dir.path() + "/YWQHelp.chm");
+}
+
+// ---- Tips ----
+
+TEST_F(MainWindowTest, TipsComeFromTheIniFileBesideTheProgram)
+{
+    QTemporaryDir dir;
+    svc::AppState().ProgramFolder = dir.path() + "/";
+    struct Case {
+        const char* Ini; // null: no file
+        QStringList Tips;
+    };
+    const Case cases[] = {
+        {nullptr, {"No tips available"}},
+        {"[tip]\r\nTotal count=0\r\n1=hidden\r\n", {"No tips available"}},
+        {"[tip]\r\nTotal count=junk\r\n", {"No tips available"}},
+        {"[tip]\r\nTotal count=3\r\n1=first\r\n3=third\r\n", {"first", "", "third"}},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(dir.path() + "/Tips.ini");
+        if (c.Ini)
+            apptest::WriteFile(dir.path() + "/Tips.ini", c.Ini);
+        Form->Help().ShowTips();
+        EXPECT_EQ(Form->Help().alertTips()->Messages(), c.Tips) << (c.Ini ? c.Ini : "none");
+        EXPECT_FALSE(Form->Help().alertTips()->isHidden());
+        EXPECT_FALSE(Form->Help().alertTips()->isModal());
+    }
+}
+
+TEST_F(MainWindowTest, ShippedTipsLoad)
+{
+    Form->Help().LoadTips();
+    EXPECT_GT(Form->Help().alertTips()->Messages().size(), 1);
+    EXPECT_NE(Form->Help().alertTips()->Messages().first(), "No tips available");
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+#pragma once
+// The main window under test: started offscreen without splash wait, network or start page, with
+// the scripted services of the app tests.
+#include "app/main/frm_main.h"
+#include "tests/app/support/app_test_support.h"
+
+#include <QCoreApplication>
+#include <memory>
+
+namespace maintest {
+
+inline TAppOptions TestOptions()
+{
+    TAppOptions options;
+    options.NoStartPage = true;
+    options.NoSplashDelay = true;
+    options.Offline = true;
+    return options;
+}
+
+class MainWindowTest : public apptest::ServicesTest {
+protected:
+    void SetUp() override
+    {
+        ServicesTest::SetUp();
+        Form = std::make_unique<TfrmMain>(TestOptions());
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        ServicesTest::TearDown();
+    }
+
+    template <class T> T* C(const QString& name) const { return Form->Control<T>(name); }
+    TdtpDocument& Doc() const { return Form->Document(); }
+    // Lets queued events run (the start page slot, slides, queued messages).
+    static void Pump()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<TfrmMain> Form;
+};
+
+} // namespace maintest
