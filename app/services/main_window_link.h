@@ -7,6 +7,7 @@ class QWidget;
 class TdtpDocument;
 class TRsRuler;
 class TRsRulerCorner;
+class TColorPickerButton;
 
 namespace svc {
 
@@ -27,6 +28,12 @@ public:
     virtual void RenameLayerShape(const QString& name) = 0;
     // Opens a topic of the help file ("<help file>::/<topic>.htm").
     virtual void ShowHelpTopic(const QString& topic) = 0;
+    // Selected shapes of the main document.
+    virtual int SelectionCount() = 0;
+    // The colour buttons of the solid fill and of the gradient's two colours.
+    virtual TColorPickerButton* CbMonoColor() = 0;
+    virtual TColorPickerButton* CcbGradientColor1() = 0;
+    virtual TColorPickerButton* CcbGradientColor2() = 0;
 };
 
 IMainWindow* frmMain();

@@ -16,6 +16,7 @@
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -117,6 +118,22 @@ public:
     QStringList Fetched;
 };
 
+// Records the colours the dialog opened on and answers from a queue (cancelled when empty).
+class TScriptedColors : public svc::IColorDialog {
+public:
+    std::optional<TColor> Choose(TColor initial) override
+    {
+        Opened.push_back(initial);
+        if (Answers.empty())
+            return std::nullopt;
+        const std::optional<TColor> answer = Answers.front();
+        Answers.pop_front();
+        return answer;
+    }
+    std::vector<TColor> Opened;
+    std::deque<std::optional<TColor>> Answers;
+};
+
 // Every test starts from the program's initial state with scripted services and no main window.
 class ServicesTest : public ::testing::Test {
 protected:
@@ -131,6 +148,7 @@ protected:
         s.Network = Network;
         s.Delays = Delays;
         s.Fetcher = Fetcher;
+        s.Colors = Colors;
         svc::InstallServices(s);
     }
     void TearDown() override
@@ -146,6 +164,7 @@ protected:
     std::shared_ptr<TFixedNetwork> Network = std::make_shared<TFixedNetwork>();
     std::shared_ptr<TNoDelay> Delays = std::make_shared<TNoDelay>();
     std::shared_ptr<TFakeFetcher> Fetcher = std::make_shared<TFakeFetcher>();
+    std::shared_ptr<TScriptedColors> Colors = std::make_shared<TScriptedColors>();
 };
 
 // A main window without a window: a document-less stand-in that records what the routines ask of it.
@@ -159,6 +178,10 @@ public:
     QString FEditLayerName() override { return EditLayerName; }
     void RenameLayerShape(const QString& name) override { Renamed << name; }
     void ShowHelpTopic(const QString& topic) override { HelpTopics << topic; }
+    int SelectionCount() override { return Selected; }
+    TColorPickerButton* CbMonoColor() override { return MonoColor; }
+    TColorPickerButton* CcbGradientColor1() override { return GradientColor1; }
+    TColorPickerButton* CcbGradientColor2() override { return GradientColor2; }
 
     TdtpDocument* Document = nullptr;
     TRsRulerCorner* Corner = nullptr;
@@ -167,6 +190,10 @@ public:
     QString EditLayerName;
     QStringList Renamed;
     QStringList HelpTopics;
+    int Selected = 0;
+    TColorPickerButton* MonoColor = nullptr;
+    TColorPickerButton* GradientColor1 = nullptr;
+    TColorPickerButton* GradientColor2 = nullptr;
 };
 
 } // namespace apptest
