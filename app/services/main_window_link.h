@@ -7,6 +7,7 @@ class QWidget;
 class TdtpDocument;
 class TRsRuler;
 class TRsRulerCorner;
+class TColorPickerButton;
 
 namespace svc {
 
@@ -33,6 +34,12 @@ public:
     virtual void ClearRecentProjects() = 0;
     // Sets every shape-name counter back to 0.
     virtual void ClearShapeNameCounters() = 0;
+    // Selected shapes of the main document.
+    virtual int SelectionCount() = 0;
+    // The colour buttons of the solid fill and of the gradient's two colours.
+    virtual TColorPickerButton* CbMonoColor() = 0;
+    virtual TColorPickerButton* CcbGradientColor1() = 0;
+    virtual TColorPickerButton* CcbGradientColor2() = 0;
 };
 
 IMainWindow* frmMain();

@@ -17,6 +17,7 @@
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -118,6 +119,22 @@ public:
     QStringList Fetched;
 };
 
+// Records the colours the dialog opened on and answers from a queue (cancelled when empty).
+class TScriptedColors : public svc::IColorDialog {
+public:
+    std::optional<TColor> Choose(TColor initial) override
+    {
+        Opened.push_back(initial);
+        if (Answers.empty())
+            return std::nullopt;
+        const std::optional<TColor> answer = Answers.front();
+        Answers.pop_front();
+        return answer;
+    }
+    std::vector<TColor> Opened;
+    std::deque<std::optional<TColor>> Answers;
+};
+
 // Every test starts from the program's initial state with scripted services and no main window.
 class ServicesTest : public ::testing::Test {
 protected:
@@ -132,6 +149,7 @@ protected:
         s.Network = Network;
         s.Delays = Delays;
         s.Fetcher = Fetcher;
+        s.Colors = Colors;
         svc::InstallServices(s);
     }
     void TearDown() override
@@ -147,6 +165,7 @@ protected:
     std::shared_ptr<TFixedNetwork> Network = std::make_shared<TFixedNetwork>();
     std::shared_ptr<TNoDelay> Delays = std::make_shared<TNoDelay>();
     std::shared_ptr<TFakeFetcher> Fetcher = std::make_shared<TFakeFetcher>();
+    std::shared_ptr<TScriptedColors> Colors = std::make_shared<TScriptedColors>();
 };
 
 // A main window without a window: a document-less stand-in that records what the routines ask of it.
@@ -163,6 +182,10 @@ public:
     void LoadRecentMenu() override { ++RecentMenuLoads; }
     void ClearRecentProjects() override { ++RecentClears; }
     void ClearShapeNameCounters() override { ++CounterClears; }
+    int SelectionCount() override { return Selected; }
+    TColorPickerButton* CbMonoColor() override { return MonoColor; }
+    TColorPickerButton* CcbGradientColor1() override { return GradientColor1; }
+    TColorPickerButton* CcbGradientColor2() override { return GradientColor2; }
 
     TdtpDocument* Document = nullptr;
     TRsRulerCorner* Corner = nullptr;
@@ -174,6 +197,10 @@ public:
     int RecentMenuLoads = 0;
     int RecentClears = 0;
     int CounterClears = 0;
+    int Selected = 0;
+    TColorPickerButton* MonoColor = nullptr;
+    TColorPickerButton* GradientColor1 = nullptr;
+    TColorPickerButton* GradientColor2 = nullptr;
 };
 
 // Saves what a window shows, for a person to look at, as <output folder>/<name>.png.
