@@ -27,6 +27,8 @@ public:
     virtual void RenameLayerShape(const QString& name) = 0;
     // Opens a topic of the help file ("<help file>::/<topic>.htm").
     virtual void ShowHelpTopic(const QString& topic) = 0;
+    // A shape waits for its placement: "Cancel Placement" (menu item and tool button) becomes usable.
+    virtual void EnableCancelPlacement() = 0;
 };
 
 IMainWindow* frmMain();

@@ -5,6 +5,7 @@
 #include "app/services/engine_startup.h"
 #include "app/services/main_window_link.h"
 #include "app/services/outside_world.h"
+#include "app/services/routines/routine_state.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
@@ -69,12 +70,16 @@ public:
 
 class TScriptedFiles : public svc::IFileChooser {
 public:
-    QString OpenFile(const QString&, const QString&, const QString& filter) override
+    QString OpenFile(const QString& title, const QString& folder, const QString& filter) override
     {
+        Titles << title;
+        Folders << folder;
         Filters << filter;
         return NextFile;
     }
     QString ChooseFolder(const QString&, const QString&) override { return NextFolder; }
+    QStringList Titles;
+    QStringList Folders;
     QStringList Filters;
     QString NextFile;
     QString NextFolder;
@@ -123,6 +128,7 @@ protected:
     void SetUp() override
     {
         svc::ResetAppState();
+        svc::ResetRoutineState();
         svc::SetApplicationTerminating(false);
         svc::TServices s;
         s.Messages = Messages;
@@ -138,6 +144,7 @@ protected:
         svc::SetMainWindow(nullptr);
         svc::InstallServices(svc::RealServices());
         svc::ResetAppState();
+        svc::ResetRoutineState();
     }
 
     std::shared_ptr<TScriptedMessages> Messages = std::make_shared<TScriptedMessages>();
@@ -159,6 +166,7 @@ public:
     QString FEditLayerName() override { return EditLayerName; }
     void RenameLayerShape(const QString& name) override { Renamed << name; }
     void ShowHelpTopic(const QString& topic) override { HelpTopics << topic; }
+    void EnableCancelPlacement() override { ++CancelPlacementEnabled; }
 
     TdtpDocument* Document = nullptr;
     TRsRulerCorner* Corner = nullptr;
@@ -167,6 +175,7 @@ public:
     QString EditLayerName;
     QStringList Renamed;
     QStringList HelpTopics;
+    int CancelPlacementEnabled = 0;
 };
 
 } // namespace apptest
