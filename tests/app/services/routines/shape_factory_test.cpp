@@ -92,6 +92,33 @@ TEST_F(ShapeFactoryTest, KindsAreNamedExactlyAndGetTheDefaultStyle)
     }
 }
 
+TEST_F(ShapeFactoryTest, TheDefaultStyleIsAppliedInItsOrder)
+{
+    TdtpRectangleShape shape;
+    shape.SetFillAlpha(10);
+    shape.SetUseFill(false);
+    shape.SetUseOutline(false);
+    shape.SetFillColor(1);
+    shape.SetOutlineColor(2);
+    shape.SetOutlineWidth(3);
+    QStringList changes;
+    shape.OnChange = [&](TdtpShape*) {
+        const QString state = QStringLiteral("%1 %2 %3 %4 %5 %6")
+                                  .arg(shape.FillAlpha())
+                                  .arg(shape.UseFill())
+                                  .arg(shape.UseOutline())
+                                  .arg(shape.FillColor())
+                                  .arg(shape.OutlineColor())
+                                  .arg(shape.OutlineWidth());
+        changes << state;
+    };
+    svc::ApplyDefaultShapeStyle(&shape);
+    const QStringList expected = {"255 0 0 1 2 3",        "255 1 0 1 2 3",        "255 1 1 1 2 3",
+                                  "255 1 1 16711680 2 3", "255 1 1 16711680 0 3", "255 1 1 16711680 0 0.5"};
+    EXPECT_EQ(changes, expected);
+    svc::ApplyDefaultShapeStyle(nullptr);
+}
+
 TEST_F(ShapeFactoryTest, InsertModeZeroPlacesByDragExceptFreehand)
 {
     State().InsertMode = 0;
