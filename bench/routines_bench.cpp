@@ -49,58 +49,66 @@ int BlurOf(std::int64_t i)
     return i % 2 ? 300 : 700;
 }
 
-void BM_SolidColorRoutine(benchmark::State& state)
+// Times call(document, i) for i = 0, 1, ...; with notices, reports the notices per call.
+template <class F> void Run(benchmark::State& state, F call, bool notices)
 {
     TSelectedPage& page = Page();
+    page.Notices = 0;
     std::int64_t i = 0;
     for (auto _ : state)
-        svc::SetSelectionSolidColor(page.Document, ColorOf(i++));
-    state.counters["notices/call"] = benchmark::Counter(double(page.Notices) / double(state.iterations()));
-    page.Notices = 0;
+        call(page.Document, i++);
+    if (notices)
+        state.counters["notices/call"] = double(page.Notices) / double(state.iterations());
+}
+
+void BM_SolidColorRoutine(benchmark::State& state)
+{
+    Run(
+        state,
+        [](TdtpDocument& document, std::int64_t i) { svc::SetSelectionSolidColor(document, ColorOf(i)); },
+        true);
 }
 BENCHMARK(BM_SolidColorRoutine)->Unit(benchmark::kMicrosecond);
 
 void BM_SolidColorSettersAlone(benchmark::State& state)
 {
-    TSelectedPage& page = Page();
-    std::int64_t i = 0;
-    for (auto _ : state) {
-        const TColor32 color = plat::Color32(ColorOf(i++));
-        for (TdtpShape* shape : page.Document.SelectedShapes()) {
-            auto* gradient = svc::EffectSlot<TdtpGradientEffect>(shape, svc::kSlotGradient);
-            gradient->SetPaletteMethod(pmTwoColors);
-            gradient->SetColor1(color);
-            gradient->SetColor2(color);
-        }
-    }
-    page.Notices = 0;
+    Run(
+        state,
+        [](TdtpDocument& document, std::int64_t i) {
+            const TColor32 color = plat::Color32(ColorOf(i));
+            for (TdtpShape* shape : document.SelectedShapes()) {
+                auto* gradient = svc::EffectSlot<TdtpGradientEffect>(shape, svc::kSlotGradient);
+                gradient->SetPaletteMethod(pmTwoColors);
+                gradient->SetColor1(color);
+                gradient->SetColor2(color);
+            }
+        },
+        false);
 }
 BENCHMARK(BM_SolidColorSettersAlone)->Unit(benchmark::kMicrosecond);
 
 void BM_ShadowBlurRoutine(benchmark::State& state)
 {
-    TSelectedPage& page = Page();
-    std::int64_t i = 0;
-    for (auto _ : state)
-        svc::SetSelectionShadowBlur(page.Document, BlurOf(i++));
-    state.counters["notices/call"] = benchmark::Counter(double(page.Notices) / double(state.iterations()));
-    page.Notices = 0;
+    Run(
+        state,
+        [](TdtpDocument& document, std::int64_t i) { svc::SetSelectionShadowBlur(document, BlurOf(i)); },
+        true);
 }
 BENCHMARK(BM_ShadowBlurRoutine)->Unit(benchmark::kMicrosecond);
 
 void BM_ShadowBlurSettersAlone(benchmark::State& state)
 {
-    TSelectedPage& page = Page();
-    std::int64_t i = 0;
-    for (auto _ : state) {
-        const float blur = float(BlurOf(i++)) / 1000 * 15;
-        for (TdtpShape* shape : page.Document.SelectedShapes()) {
-            auto* shadow = svc::EffectSlot<TdtpShadowEffect>(shape, svc::kSlotShadow);
-            shadow->SetEnabled(true);
-            shadow->SetBlur(blur);
-        }
-    }
-    page.Notices = 0;
+    Run(
+        state,
+        [](TdtpDocument& document, std::int64_t i) {
+            const float blur = float(BlurOf(i)) / 1000 * 15;
+            for (TdtpShape* shape : document.SelectedShapes()) {
+                auto* shadow = svc::EffectSlot<TdtpShadowEffect>(shape, svc::kSlotShadow);
+                shadow->SetEnabled(true);
+                shadow->SetBlur(blur);
+            }
+        },
+        false);
 }
 BENCHMARK(BM_ShadowBlurSettersAlone)->Unit(benchmark::kMicrosecond);
 
