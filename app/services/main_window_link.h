@@ -40,6 +40,8 @@ public:
     virtual TColorPickerButton* CbMonoColor() = 0;
     virtual TColorPickerButton* CcbGradientColor1() = 0;
     virtual TColorPickerButton* CcbGradientColor2() = 0;
+    // A shape waits for its placement: "Cancel Placement" (menu item and tool button) becomes usable.
+    virtual void EnableCancelPlacement() = 0;
 };
 
 IMainWindow* frmMain();

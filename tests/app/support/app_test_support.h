@@ -5,6 +5,7 @@
 #include "app/services/engine_startup.h"
 #include "app/services/main_window_link.h"
 #include "app/services/outside_world.h"
+#include "app/services/routines/routine_state.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
@@ -71,12 +72,16 @@ public:
 
 class TScriptedFiles : public svc::IFileChooser {
 public:
-    QString OpenFile(const QString&, const QString&, const QString& filter) override
+    QString OpenFile(const QString& title, const QString& folder, const QString& filter) override
     {
+        Titles << title;
+        Folders << folder;
         Filters << filter;
         return NextFile;
     }
     QString ChooseFolder(const QString&, const QString&) override { return NextFolder; }
+    QStringList Titles;
+    QStringList Folders;
     QStringList Filters;
     QString NextFile;
     QString NextFolder;
@@ -141,6 +146,7 @@ protected:
     void SetUp() override
     {
         svc::ResetAppState();
+        svc::ResetRoutineState();
         svc::SetApplicationTerminating(false);
         svc::TServices s;
         s.Messages = Messages;
@@ -157,6 +163,7 @@ protected:
         svc::SetMainWindow(nullptr);
         svc::InstallServices(svc::RealServices());
         svc::ResetAppState();
+        svc::ResetRoutineState();
     }
 
     std::shared_ptr<TScriptedMessages> Messages = std::make_shared<TScriptedMessages>();
@@ -186,6 +193,7 @@ public:
     TColorPickerButton* CbMonoColor() override { return MonoColor; }
     TColorPickerButton* CcbGradientColor1() override { return GradientColor1; }
     TColorPickerButton* CcbGradientColor2() override { return GradientColor2; }
+    void EnableCancelPlacement() override { ++CancelPlacementEnabled; }
 
     TdtpDocument* Document = nullptr;
     TRsRulerCorner* Corner = nullptr;
@@ -201,6 +209,7 @@ public:
     TColorPickerButton* MonoColor = nullptr;
     TColorPickerButton* GradientColor1 = nullptr;
     TColorPickerButton* GradientColor2 = nullptr;
+    int CancelPlacementEnabled = 0;
 };
 
 // Saves what a window shows, for a person to look at, as <output folder>/<name>.png.
