@@ -26,7 +26,8 @@ public:
     virtual QString FEditLayerName() = 0;
     // Selects the shape of that layer row and gives it the name.
     virtual void RenameLayerShape(const QString& name) = 0;
-    // Opens a topic of the help file ("<help file>::/<topic>.htm").
+    // Opens a topic: the help file's path, then "::/" and the topic's page ("<file>::/Saving_your_logo.htm");
+    // the path alone opens the start page.
     virtual void ShowHelpTopic(const QString& topic) = 0;
     // Rebuilds the Recent Projects menu from the recent list.
     virtual void LoadRecentMenu() = 0;

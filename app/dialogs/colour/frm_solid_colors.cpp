@@ -5,6 +5,7 @@
 #include "app/dialogs/colour/form_color_charts.h"
 #include "app/dialogs/colour/form_hsv.h"
 #include "app/dialogs/colour/spectroscope.h"
+#include "app/services/app_state.h"
 #include "app/services/colour/picked_color.h"
 #include "app/services/main_window_link.h"
 #include "app/services/outside_world.h"
@@ -26,7 +27,7 @@ QPointer<TfrmSolidColors>& Current()
     return dialog;
 }
 
-const QString kHelpTopic = QStringLiteral("Advanced_Features/Accessing_Advanced_Color_Palettes");
+const QString kHelpTopic = QStringLiteral("::/Advanced_Features/Accessing_Advanced_Color_Palettes.htm");
 
 } // namespace
 
@@ -187,7 +188,7 @@ bool TfrmSolidColors::eventFilter(QObject* watched, QEvent* event)
         if (widget && widget->window() == this) {
             if (svc::IMainWindow* main = svc::frmMain()) {
                 try {
-                    main->ShowHelpTopic(kHelpTopic);
+                    main->ShowHelpTopic(svc::AppState().HelpFilePath + kHelpTopic);
                 } catch (const std::exception&) {
                     // A help file that cannot be opened leaves the dialog as it is.
                 }

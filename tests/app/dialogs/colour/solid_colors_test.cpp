@@ -167,5 +167,5 @@ TEST_F(SolidColorsTest, InspectorBarSwitchesPagesAndF1OpensHelp)
 
         QTest::keyClick(FormHSV()->TrackBarRed, Qt::Key_F1);
     });
-    EXPECT_EQ(Main.HelpTopics, QStringList{"Advanced_Features/Accessing_Advanced_Color_Palettes"});
+    EXPECT_EQ(Main.HelpTopics, QStringList{"::/Advanced_Features/Accessing_Advanced_Color_Palettes.htm"});
 }
