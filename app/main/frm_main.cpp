@@ -5,30 +5,50 @@
 #include "app/main/help/help_viewer.h"
 #include "app/main/help/tips_window.h"
 #include "app/main/main_status_bar.h"
+#include "app/main/menus/classic_menus.h"
 #include "app/main/panels/auto_hide_bar.h"
-#include "app/main/panels/dock_panel.h"
+#include "app/main/panels/dock_panels.h"
+#include "app/main/panels/side_panels.h"
+#include "app/main/ribbon/app_menus.h"
+#include "app/main/ribbon/ribbon.h"
+#include "app/main/ribbon/ribbon_pages.h"
+#include "app/main/sync/panel_states.h"
 #include "app/main/sync/shape_names.h"
+#include "app/main/sync/tool_scopes.h"
+#include "app/main/tools/startup_tools.h"
 #include "app/services/app_state.h"
 #include "app/services/folders.h"
+#include "app/services/form_support.h"
 #include "app/services/outside_world.h"
 #include "app/services/projects.h"
 #include "app/services/registry_values.h"
+#include "app/services/routines/effect_routines.h"
 #include "app/services/settings_files.h"
 #include "app/services/shaded_window.h"
 #include "app/services/small_services.h"
+#include "app/widgets/color_picker_button.h"
+#include "app/widgets/gradient_preview.h"
+#include "app/widgets/track_bar.h"
 #include "engine/document/dtp_document.h"
 #include "engine/view/rs_ruler.h"
 #include "engine/view/rs_ruler_corner.h"
+#include "platform/numtext.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -43,15 +63,6 @@ TfrmMain*& Instance()
 class TDocumentMessages : public IdtpMessageService {
 public:
     void ShowMessage(const QString& text) override { svc::ShowInformation(text); }
-};
-
-// Hourglass for a scope.
-class TWaitCursor {
-public:
-    TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
 
 constexpr int kMaxWindowWidth = 1280;
@@ -110,7 +121,14 @@ TfrmMain::~TfrmMain()
 
 void TfrmMain::BuildWindow()
 {
+    FRibbon = new TRibbon(this);
+    FControls.Add(FRibbon);
+    BuildRibbonPages(*FRibbon, FControls);
+    BuildAppMenus(*FRibbon, FControls);
+    setMenuWidget(FRibbon);
+    BuildMenus(this, FControls);
     BuildCanvasArea();
+    BuildSidePanels(centralWidget(), FControls);
     FStatus = new TMainStatusBar(this);
     setStatusBar(FStatus);
     FControls.Add(FStatus);
@@ -123,11 +141,59 @@ void TfrmMain::BuildWindow()
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
+    BuildDocks();
 
     const QRect area =
         screen() ? screen()->availableGeometry() : QRect(0, 0, kMaxWindowWidth, kMaxWindowHeight);
     resize(std::min(kMaxWindowWidth, area.width()), std::min(kMaxWindowHeight, area.height()));
     move(area.topLeft());
+}
+
+void TfrmMain::AddDock(TDockPanel* panel, Qt::DockWidgetArea side)
+{
+    addDockWidget(side, panel);
+    panel->SetSide(side, side == Qt::LeftDockWidgetArea ? FLeftBar : FRightBar);
+    FControls.Add(panel);
+}
+
+void TfrmMain::BuildDocks()
+{
+    auto* objects = new TObjectsPanel(this, FControls);
+    auto* taglines = new TTaglinesPanel(this, FControls);
+    auto* conceptInfo = new TConceptInfoPanel(this, FControls);
+    auto* layers = new TLayersPanel(this, FControls);
+    auto* alignment = new TAlignmentPanel(this, FControls);
+    auto* advanced = new TAdvancedToolsPanel(this, FControls);
+    auto* preview = new TTemplatePreviewPanel(this, FControls);
+    AddDock(objects, Qt::LeftDockWidgetArea);
+    AddDock(conceptInfo, Qt::LeftDockWidgetArea);
+    splitDockWidget(objects, conceptInfo, Qt::Vertical);
+    AddDock(taglines, Qt::LeftDockWidgetArea);
+    tabifyDockWidget(objects, taglines);
+    objects->raise();
+    AddDock(advanced, Qt::RightDockWidgetArea);
+    AddDock(layers, Qt::RightDockWidgetArea);
+    AddDock(alignment, Qt::RightDockWidgetArea);
+    splitDockWidget(advanced, layers, Qt::Vertical);
+    tabifyDockWidget(layers, alignment);
+    layers->raise();
+    AddDock(preview, Qt::LeftDockWidgetArea);
+    preview->HidePanel();
+    // Nothing is selected at start: the Advanced Tools hold nothing.
+    advanced->ScrollBox()->hide();
+}
+
+void TfrmMain::SizeDocks()
+{
+    resizeDocks({Dock(QStringLiteral("DockpanelLeft2")), Dock(QStringLiteral("dockPanelRight3"))}, {230, 240},
+                Qt::Horizontal);
+    resizeDocks({Dock(QStringLiteral("dockPanelRight3")), Dock(QStringLiteral("DockPanelRight1"))},
+                {420, 300}, Qt::Vertical);
+}
+
+TDockPanel* TfrmMain::Dock(const QString& name) const
+{
+    return Control<TDockPanel>(name);
 }
 
 void TfrmMain::BuildCanvasArea()
@@ -213,14 +279,22 @@ void TfrmMain::FormCreate(const QStringList& arguments)
     FDesignDpi = 300;
     // 7. The application menu's recent list.
     FRecentList = svc::RecentFiles();
+    Control<TAppMenu>(QStringLiteral("AdvPreviewMainMenu"))->SetRecentProjects(FRecentList);
     // 8.
     state.VersionText = svc::GetVersionInfoText();
+    // 9.
+    for (const char* name : {"AdvToolBarContainer1", "AdvToolBarContainer2", "AdvToolBarContainer4",
+                             "AdvToolBarContainer6", "ContainerWH"})
+        Control<QWidget>(QString::fromLatin1(name))->hide();
+    Control<TGradientPreview>(QStringLiteral("GradientTextpatten"))->SetStyle(QStringLiteral("gsLinearH"));
 
     // 10 to 33 are protected together: a failure skips the rest of them.
     try {
-        TWaitCursor wait;
-        // 11. Help.
+        svc::TWaitCursor wait;
+        // 11. Help and the shape-menu switch.
         FHelp->InstallHelp();
+        for (const char* name : {"mnuTriangle", "mnuPentagon", "mnuStar"})
+            Action(QString::fromLatin1(name))->setVisible(true);
         SplashStep(8);
         // 12.
         state.ImportFilter = svc::BuildImportFilter();
@@ -231,17 +305,44 @@ void TfrmMain::FormCreate(const QStringList& arguments)
         // 14. The projects folder.
         state.ProjectsFolder = svc::DefaultProjectsFolder(state.AppProductName);
         svc::ForceFolders(state.ProjectsFolder);
+        // 15. Captions.
+        Action(QStringLiteral("mnuAboutUs"))->setText(QStringLiteral("About ") + state.AppProductName);
+        Action(QStringLiteral("mnuOpenLogoTemplate"))->setText(QStringLiteral("Open ") + state.TemplateWord);
+        Control<QMenu>(QStringLiteral("mnuObjects"))->setTitle(state.ObjectWord);
+        Action(QStringLiteral("mnuWWW"))
+            ->setText(QString(state.HomePageCaption).replace('&', QStringLiteral("&&")));
         // 17, 18.
         SplashStep(8);
         SplashStep(8);
         SplashStep(8);
         LoadRecentMenu();
         SplashStep(8);
-        // 21, 22, 23.
+        // 19. The zoom list.
+        Control<QComboBox>(QStringLiteral("AdvcbZoom"))
+            ->addItems({"10%", "25%", "50%", "75%", "100%", "125%", "150%", "200%", "400%", "800%", "1000%"});
+        // 20.
+        svc::RoutineState().ToolSyncEnabled = true;
+        svc::RoutineState().ActiveFillSlot = svc::kNoEffectSlot;
+        state.ProjectInfo = svc::TItemObject{};
+        Control<QComboBox>(QStringLiteral("cmbSpecialfonts"))->setCurrentIndex(0);
+        // 21.
+        svc::FillGradientLists(*Control<QComboBox>(QStringLiteral("cmbGradientpreset")),
+                               *Control<QComboBox>(QStringLiteral("CbgradientDirection")),
+                               *Control<QComboBox>(QStringLiteral("cbGradientFillmethod")));
         SplashStep(8);
+        // 22.
+        InitialiseSliders(*this);
         SplashStep(8);
+        // 23.
+        InitLayerGrid(*Control<QTableWidget>(QStringLiteral("grdlayerOptions")));
         SplashStep(8);
+        // 24. The side panels (never shown) as the tools expect them.
+        for (const char* name :
+             {"panelPolygonColor", "panelColorSolid", "panelColorImage", "panelBrightnessContrast",
+              "panelHSL", "panelObjectFrames", "panelObjectBlur", "panelObjectEmboss", "panelObjectOutline"})
+            Control<QWidget>(QString::fromLatin1(name))->hide();
         // 25.
+        initialiseAllignmentControls(*this);
         ShowNoDocumentState();
         SetStatusFile(QStringLiteral("File not saved..."), QStringLiteral("Last save Date :"),
                       QStringLiteral("Time :"));
@@ -268,6 +369,12 @@ void TfrmMain::FormCreate(const QStringList& arguments)
         if (TdtpPage* page = FDoc->GetCurrentPage())
             page->InvalidateThumbnail();
         SplashStep(8);
+        // 33.
+        for (const char* name :
+             {"AdvFormatText", "AdvFormatObject", "AdvFormatShape", "AdvToolBarCPicker", "AdvToolBarSolid2",
+              "AdvToolBarPiture", "AdvToolBarGradient", "AdvToolBarBrightness", "AdvToolBarHSlight"})
+            Control<QWidget>(QString::fromLatin1(name))->hide();
+        Control<QWidget>(QStringLiteral("AdvToolBarSolid"))->setFixedWidth(430);
         FStartupCompleted = true;
     } catch (const std::exception& e) {
         qWarning("Start-up stopped: %s", e.what());
@@ -290,6 +397,8 @@ void TfrmMain::showEvent(QShowEvent* event)
 
 void TfrmMain::FormShow()
 {
+    FRibbon->SetActivePage(TRibbon::kHome);
+    SizeDocks();
     // 2 runs once the window is on screen: a modal start page may not run inside the show.
     QTimer::singleShot(0, this, &TfrmMain::RunStartPage);
 }
@@ -301,10 +410,16 @@ void TfrmMain::RunStartPage()
     // 3, 4, 5.
     if (screen())
         move(screen()->availableGeometry().topLeft());
+    initialiseAllignmentControls(*this);
     RefreshCommandStates();
     try {
         if (FDoc->PageCount() > 0)
             FDoc->ZoomToPage();
+        for (const char* name : {"mnuZoomIn", "tbtnZoomIn", "mnuZoomOut", "tbtnZoomOut"})
+            Action(QString::fromLatin1(name))->setEnabled(true);
+        const QString zoom = QString::number(plat::RoundInt(FDoc->ZoomPercent())) + '%';
+        Control<QComboBox>(QStringLiteral("cmbZoom"))->setEditText(zoom);
+        Control<QComboBox>(QStringLiteral("AdvcbZoom"))->setEditText(zoom);
     } catch (...) {
     }
 }
@@ -392,6 +507,31 @@ void TfrmMain::ClearShapeNameCounters()
     FShapeNames->Clear();
 }
 
+int TfrmMain::SelectionCount()
+{
+    return FDoc->GetSelectionCount();
+}
+
+TColorPickerButton* TfrmMain::CbMonoColor()
+{
+    return Control<TColorPickerButton>(QStringLiteral("CbMonoColor"));
+}
+
+TColorPickerButton* TfrmMain::CcbGradientColor1()
+{
+    return Control<TColorPickerButton>(QStringLiteral("CcbGradientColor1"));
+}
+
+TColorPickerButton* TfrmMain::CcbGradientColor2()
+{
+    return Control<TColorPickerButton>(QStringLiteral("CcbGradientColor2"));
+}
+
+void TfrmMain::EnableCancelPlacement()
+{
+    Action(QStringLiteral("mnuCancelPlacement"))->setEnabled(true);
+}
+
 // ---- Refreshes ----
 
 void TfrmMain::RefreshShapeTools() {}
@@ -413,6 +553,8 @@ void TfrmMain::ResetDocument()
         if (TdtpBitmapResource* background = FDoc->DefaultBackground())
             background->Clear();
         FDoc->SetHelperMethod(hmNone);
+        Control<QCheckBox>(QStringLiteral("ChkTransparent"))->setChecked(false);
+        Control<QCheckBox>(QStringLiteral("chkShwGrid"))->setChecked(false);
         FDoc->SetDefaultPageColor(plat::clWhite);
         FDoc->SetShowMargins(false);
         svc::TAppState& state = svc::AppState();
@@ -424,11 +566,19 @@ void TfrmMain::ResetDocument()
             ruler->SetUnits(ruInch);
         FRulerTop->SetHairLine(true);
         FRulerLeft->SetHairLine(true);
+        for (const char* name : {"spinAlLeft", "spinAlTop", "spinAlHeight", "spinAlWidth"})
+            Control<QSpinBox>(QString::fromLatin1(name))->setSingleStep(1);
+        for (const char* name : {"XTBShapesHeight", "XTBShapesWidth", "XTBObjectHeight", "XTBObjectWidth"})
+            Control<TTrackBar>(QString::fromLatin1(name))->setTickInterval(1);
+        Action(QStringLiteral("mnuCancelPlacement"))->setEnabled(false);
     } catch (...) {
     }
 }
 
-void TfrmMain::ShowNoDocumentState() {}
+void TfrmMain::ShowNoDocumentState()
+{
+    ::ShowNoDocumentState(*this);
+}
 
 void TfrmMain::SetStatusFile(const QString& fileText, const QString& dateText, const QString& timeText)
 {

@@ -13,7 +13,10 @@
 
 class QMenu;
 class QScrollArea;
+class TAppMenu;
 class TAutoHideBar;
+class TColorPickerButton;
+class TDockPanel;
 class TDocumentEvents;
 class TCanvasInput;
 class THelpSystem;
@@ -45,6 +48,11 @@ public:
     void LoadRecentMenu() override;
     void ClearRecentProjects() override;
     void ClearShapeNameCounters() override;
+    int SelectionCount() override;
+    TColorPickerButton* CbMonoColor() override;
+    TColorPickerButton* CcbGradientColor1() override;
+    TColorPickerButton* CcbGradientColor2() override;
+    void EnableCancelPlacement() override;
 
     // ---- The context of the parts ----
     TdtpDocument& Document() override { return *FDoc; }
@@ -67,6 +75,7 @@ public:
     TRibbon* Ribbon() const { return FRibbon; }
     THelpSystem& Help() { return *FHelp; }
     const TAppOptions& Options() const { return FOptions; }
+    TDockPanel* Dock(const QString& name) const;
     // Whether the protected part of the start-up ran to its end.
     bool StartupCompleted() const { return FStartupCompleted; }
 
@@ -81,6 +90,10 @@ protected:
 private:
     void BuildWindow();
     void BuildCanvasArea();
+    void BuildDocks();
+    // The panels' first sizes, once the window has its own.
+    void SizeDocks();
+    void AddDock(TDockPanel* panel, Qt::DockWidgetArea side);
     void BindDocument();
     void FormCreate(const QStringList& arguments);
     void FormShow();

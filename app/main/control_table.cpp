@@ -1,0 +1,183 @@
+#include "app/main/control_table.h"
+
+#include "app/dialogs/dialog_support.h"
+#include "app/main/control_index.h"
+#include "app/widgets/color_picker_button.h"
+#include "app/widgets/gradient_preview.h"
+#include "app/widgets/rotation_dial.h"
+#include "app/widgets/track_bar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+
+using K = TControlKind;
+
+QStringList Items(const char* items)
+{
+    return items ? QString::fromUtf8(items).split('|') : QStringList();
+}
+
+QWidget* Make(const TControlSpec& spec, QWidget* parent)
+{
+    const QString text = QString::fromUtf8(spec.Text);
+    switch (spec.Kind) {
+    case K::Break:
+        return nullptr;
+    case K::Caption: {
+        auto* label = new QLabel(text, parent);
+        return label;
+    }
+    case K::Button:
+    case K::Toggle:
+    case K::MenuButton: {
+        auto* button = new QToolButton(parent);
+        button->setText(text);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setAutoRaise(true);
+        button->setCheckable(spec.Kind == K::Toggle);
+        if (spec.Kind == K::MenuButton)
+            button->setPopupMode(QToolButton::InstantPopup);
+        return button;
+    }
+    case K::Check:
+        return new QCheckBox(text, parent);
+    case K::Radio:
+        return new QRadioButton(text, parent);
+    case K::Combo:
+    case K::EditCombo: {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(spec.Kind == K::EditCombo);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->addItems(Items(spec.Items));
+        return combo;
+    }
+    case K::FontCombo: {
+        auto* combo = new QFontComboBox(parent);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        return combo;
+    }
+    case K::Edit: {
+        auto* edit = new QLineEdit(text, parent);
+        if (spec.Length > 0 && spec.Length <= 8) {
+            dlg::LimitLength(edit, spec.Length);
+            edit->setFixedWidth(12 + 9 * spec.Length);
+        }
+        return edit;
+    }
+    case K::Slider:
+    case K::VSlider: {
+        auto* slider = new TTrackBar(spec.Min, spec.Max, parent);
+        slider->setOrientation(spec.Kind == K::VSlider ? Qt::Vertical : Qt::Horizontal);
+        slider->SetPosition(spec.Position);
+        if (spec.Kind == K::Slider)
+            slider->setMinimumWidth(90);
+        else
+            slider->setMinimumHeight(60);
+        return slider;
+    }
+    case K::Color: {
+        auto* button = new TColorPickerButton(parent);
+        button->SetCustomText(text.isEmpty() ? QStringLiteral("More Color") : text);
+        button->SetShowSystemColors(false);
+        button->SetPopupSpacing(8);
+        return button;
+    }
+    case K::Dial: {
+        auto* dial = new TRotationDial(parent);
+        dial->SetPosition(spec.Position);
+        return dial;
+    }
+    case K::Spin: {
+        auto* spin = new QSpinBox(parent);
+        spin->setRange(spec.Min, spec.Max);
+        spin->setValue(spec.Position);
+        return spin;
+    }
+    case K::Picture: {
+        auto* picture = new QLabel(parent);
+        picture->setAlignment(Qt::AlignCenter);
+        picture->setMinimumSize(48, 48);
+        return picture;
+    }
+    case K::Swatch: {
+        auto* swatch = new QFrame(parent);
+        swatch->setFrameShape(QFrame::Box);
+        swatch->setAutoFillBackground(true);
+        swatch->setFixedSize(18, 18);
+        return swatch;
+    }
+    case K::Gradient:
+        return new TGradientPreview(parent);
+    case K::List:
+    case K::IconList: {
+        auto* list = new QListWidget(parent);
+        if (spec.Kind == K::IconList) {
+            list->setViewMode(QListView::IconMode);
+            list->setResizeMode(QListView::Adjust);
+            list->setIconSize(QSize(32, 32));
+            list->setMovement(QListView::Static);
+        }
+        list->addItems(Items(spec.Items));
+        return list;
+    }
+    case K::Grid: {
+        auto* grid = new QTableWidget(parent);
+        grid->verticalHeader()->hide();
+        return grid;
+    }
+    case K::Frame: {
+        auto* frame = new QFrame(parent);
+        frame->setFrameShape(QFrame::StyledPanel);
+        return frame;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QGridLayout* BuildControls(QWidget* parent, std::span<const TControlSpec> table, TControlIndex& index)
+{
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+    if (!parent->layout())
+        parent->setLayout(grid);
+    int row = 0, column = 0;
+    for (const TControlSpec& spec : table) {
+        if (spec.Kind == K::Break) {
+            ++row;
+            column = 0;
+            continue;
+        }
+        QWidget* widget = Make(spec, parent);
+        if (!widget)
+            continue;
+        if (spec.Name) {
+            widget->setObjectName(QString::fromLatin1(spec.Name));
+            index.Add(widget);
+        }
+        if (spec.Hint)
+            widget->setToolTip(QString::fromUtf8(spec.Hint));
+        if (spec.Length > 0 && spec.Kind != K::Edit)
+            widget->setFixedWidth(spec.Length);
+        grid->addWidget(widget, row, column++);
+        if (spec.Hidden)
+            widget->hide();
+    }
+    return grid;
+}
