@@ -1,6 +1,7 @@
 #include "app/main/frm_main.h"
 
 #include "app/dialogs/frm_progress.h"
+#include "app/main/canvas_input.h"
 #include "app/main/help/help_system.h"
 #include "app/main/help/help_viewer.h"
 #include "app/main/help/tips_window.h"
@@ -12,10 +13,15 @@
 #include "app/main/ribbon/app_menus.h"
 #include "app/main/ribbon/ribbon.h"
 #include "app/main/ribbon/ribbon_pages.h"
+#include "app/main/sync/command_states.h"
+#include "app/main/sync/document_events.h"
 #include "app/main/sync/panel_states.h"
 #include "app/main/sync/shape_names.h"
+#include "app/main/sync/shape_panels.h"
 #include "app/main/sync/tool_scopes.h"
+#include "app/main/sync/tool_sync.h"
 #include "app/main/tools/startup_tools.h"
+#include "app/main/window_keys.h"
 #include "app/services/app_state.h"
 #include "app/services/folders.h"
 #include "app/services/form_support.h"
@@ -23,6 +29,7 @@
 #include "app/services/projects.h"
 #include "app/services/registry_values.h"
 #include "app/services/routines/effect_routines.h"
+#include "app/services/routines/shape_factory.h"
 #include "app/services/settings_files.h"
 #include "app/services/shaded_window.h"
 #include "app/services/small_services.h"
@@ -30,6 +37,7 @@
 #include "app/widgets/gradient_preview.h"
 #include "app/widgets/track_bar.h"
 #include "engine/document/dtp_document.h"
+#include "engine/document/dtp_document_editor.h"
 #include "engine/view/rs_ruler.h"
 #include "engine/view/rs_ruler_corner.h"
 #include "platform/numtext.h"
@@ -83,6 +91,7 @@ TfrmMain::TfrmMain(const TAppOptions& options, const QStringList& arguments, QWi
     FShapeNames = std::make_unique<TShapeNames>();
     FHelp = std::make_unique<THelpSystem>(this);
     BuildWindow();
+    BindDocument();
     svc::SetMainWindow(this);
     if (FOptions.QuitAfterShow)
         CloseModalsUntilPainted();
@@ -114,7 +123,20 @@ TfrmMain::~TfrmMain()
         // The document's events reach into the window: none may run while the children go.
         FDoc->removeEventFilter(this);
         FDoc->viewport()->removeEventFilter(this);
+        FDoc->OnDocumentChanged = nullptr;
+        FDoc->OnSelectionChanged = nullptr;
+        FDoc->OnFocusShape = nullptr;
+        FDoc->OnShapeChanged = nullptr;
+        FDoc->OnShapeInsertClosed = nullptr;
+        FDoc->OnPageChanged = nullptr;
+        FDoc->OnProgress = nullptr;
+        FDoc->OnLoadAdditionalInfo = nullptr;
+        FDoc->OnSaveAdditionalInfo = nullptr;
+        FDoc->OnMouseDown = nullptr;
+        FDoc->OnShapeDestroy = [](TdtpDocument*, TdtpShape* shape) { svc::ForgetDestroyedShape(shape); };
+        FDoc->Editor().DragStarter = nullptr;
     }
+    FKeys.reset();
     if (Instance() == this)
         Instance() = nullptr;
 }
@@ -244,6 +266,44 @@ void TfrmMain::BuildCanvasArea()
          std::initializer_list<QObject*>{scroll, top, left, FCorner, FRulerTop, FRulerLeft, FDoc})
         FControls.Add(obj);
     FDoc->viewport()->installEventFilter(this);
+}
+
+void TfrmMain::BindDocument()
+{
+    FToolSync = std::make_unique<TToolSync>(*this);
+    FCommandStates = std::make_unique<TCommandStates>(*this);
+    FCommandStates->SetStatusFile = [this](const QString& file, const QString& date, const QString& time) {
+        SetStatusFile(file, date, time);
+    };
+    FShapePanels = std::make_unique<TShapePanels>(*this);
+    FShapePanels->RefreshCommandStates = [this] { RefreshCommandStates(); };
+    FEvents = std::make_unique<TDocumentEvents>(*this, *FShapeNames);
+    FEvents->ShowNoDocumentState = [this] { ShowNoDocumentState(); };
+    FEvents->RefreshShapeTools = [this] { RefreshShapeTools(); };
+    FEvents->ShowShapePanels = [this] { ShowShapePanels(); };
+    FEvents->RefreshCommandStates = [this] { RefreshCommandStates(); };
+    FEvents->UpdateRibbonForSelection = [this] { FShapePanels->UpdateRibbonForSelection(); };
+    FEvents->EnableAllToolPanels = [this] { EnableAllToolPanels(*this); };
+    FEvents->SlideOutAdvancedTools = [this] {
+        TDockPanel* advanced = Dock(QStringLiteral("dockPanelRight3"));
+        if (!advanced->AutoHide())
+            return;
+        advanced->ShowPanel();
+        advanced->SetAutoHide(true);
+        advanced->SlideOut();
+    };
+    FEvents->Bind(*FDoc);
+    FCanvasInput = std::make_unique<TCanvasInput>(*FDoc, *FEvents);
+    FCanvasInput->OnDropped = [this] {
+        RefreshShapeTools();
+        ShowShapePanels();
+    };
+    FKeys = std::make_unique<TWindowKeys>(*this, *FDoc, *FStatus);
+    // Pages the document loads lazily get their effect slots as they come.
+    FDoc->OnPageLoaded = [](TdtpDocument* document, TdtpPage* page) {
+        if (document && page)
+            svc::RepairPageEffectSlots(*document, *page);
+    };
 }
 
 void TfrmMain::SplashStep(int amount)
@@ -534,14 +594,29 @@ void TfrmMain::EnableCancelPlacement()
 
 // ---- Refreshes ----
 
-void TfrmMain::RefreshShapeTools() {}
+void TfrmMain::RefreshShapeTools()
+{
+    try {
+        FToolSync->RefreshShapeTools();
+    } catch (...) {
+    }
+}
 
 void TfrmMain::ShowShapePanels()
 {
-    RefreshCommandStates();
+    try {
+        FShapePanels->ShowShapePanels();
+    } catch (...) {
+    }
 }
 
-void TfrmMain::RefreshCommandStates() {}
+void TfrmMain::RefreshCommandStates()
+{
+    try {
+        FCommandStates->RefreshCommandStates();
+    } catch (...) {
+    }
+}
 
 // ---- Window routines ----
 

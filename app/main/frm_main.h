@@ -17,8 +17,11 @@ class TAppMenu;
 class TAutoHideBar;
 class TColorPickerButton;
 class TDockPanel;
-class TDocumentEvents;
 class TCanvasInput;
+class TCommandStates;
+class TDocumentEvents;
+class TShapePanels;
+class TToolSync;
 class THelpSystem;
 class TMainStatusBar;
 class TRibbon;
@@ -74,6 +77,13 @@ public:
     TMainStatusBar* statusMain() const { return FStatus; }
     TRibbon* Ribbon() const { return FRibbon; }
     THelpSystem& Help() { return *FHelp; }
+    TDocumentEvents& Events() { return *FEvents; }
+    TCanvasInput& CanvasInput() { return *FCanvasInput; }
+    TShapePanels& ShapePanels() { return *FShapePanels; }
+    TToolSync& ToolSync() { return *FToolSync; }
+    TCommandStates& CommandStates() { return *FCommandStates; }
+    TWindowKeys& Keys() { return *FKeys; }
+    TShapeNames& ShapeNames() { return *FShapeNames; }
     const TAppOptions& Options() const { return FOptions; }
     TDockPanel* Dock(const QString& name) const;
     // Whether the protected part of the start-up ran to its end.
@@ -117,6 +127,12 @@ private:
     TdtpShape* FFocusedShape = nullptr;
     std::unique_ptr<THelpSystem> FHelp;
     std::unique_ptr<TShapeNames> FShapeNames;
+    std::unique_ptr<TToolSync> FToolSync;
+    std::unique_ptr<TCommandStates> FCommandStates;
+    std::unique_ptr<TShapePanels> FShapePanels;
+    std::unique_ptr<TDocumentEvents> FEvents;
+    std::unique_ptr<TCanvasInput> FCanvasInput;
+    std::unique_ptr<TWindowKeys> FKeys;
     std::unique_ptr<TfrmProgress> FSplash;
     QString FLayerName;
     QStringList FRecentList;

@@ -1,6 +1,7 @@
 #include "app/main/control_index.h"
 #include "app/main/control_table.h"
 #include "app/main/panels/dock_panels.h"
+#include "app/main/panels/thumb_list_model.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -49,6 +50,7 @@ TConceptInfoPanel::TConceptInfoPanel(QMainWindow* window, TControlIndex& index)
     thumbs->setMovement(QListView::Static);
     thumbs->setSelectionMode(QAbstractItemView::ExtendedSelection);
     thumbs->setUniformItemSizes(true);
+    thumbs->setModel(new TThumbListModel(thumbs));
     index.Add(thumbs);
     layout->addWidget(thumbs, 1);
     auto* info = new QGroupBox(tr("Info"), content);

@@ -2,6 +2,8 @@
 // The main window under test: started offscreen without splash wait, network or start page, with
 // the scripted services of the app tests.
 #include "app/main/frm_main.h"
+#include "app/services/routines/shape_factory.h"
+#include "engine/document/dtp_document.h"
 #include "tests/app/support/app_test_support.h"
 
 #include <QCoreApplication>
@@ -38,6 +40,18 @@ protected:
     {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
+    }
+
+    // A new shape of class T on the current page with its effect slots, selected unless said otherwise.
+    template <class T> T* Add(bool selected = true, float width = 40, float height = 20)
+    {
+        auto shape = std::make_unique<T>();
+        T* raw = shape.get();
+        raw->SetDocSize(width, height);
+        Doc().AddShape(std::move(shape));
+        svc::InitEffectSlots(raw);
+        raw->SetSelected(selected);
+        return raw;
     }
 
     std::unique_ptr<TfrmMain> Form;

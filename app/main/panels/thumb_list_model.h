@@ -1,0 +1,29 @@
+#pragma once
+// The page thumbnails' list holds only a count; each item's caption and picture are asked for when
+// it is drawn.
+#include <QAbstractListModel>
+#include <QPixmap>
+#include <functional>
+
+class TThumbListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    std::function<QString(int index)> Caption;
+    std::function<QPixmap(int index)> Picture;
+
+    int Count() const { return FCount; }
+    void SetCount(int count);
+    // Everything drawn again.
+    void Repaint();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : FCount;
+    }
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    int FCount = 0;
+};

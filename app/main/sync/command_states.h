@@ -1,0 +1,23 @@
+#pragma once
+// Which commands can be used now, the Info panel of the Concept & Info dock, the status bar's file
+// panels, and the zoom commands' states.
+#include <functional>
+
+class IMainContext;
+class QString;
+
+class TCommandStates {
+public:
+    explicit TCommandStates(IMainContext& context) : FContext(context) {}
+
+    // The status bar's file, date and time panels (the window's routine).
+    std::function<void(const QString& file, const QString& date, const QString& time)> SetStatusFile;
+
+    void RefreshCommandStates();
+    // Zoom in and out by the limits, the ribbon's zoom box; drops exceptions.
+    void UpdateZoomCommands();
+
+private:
+    void UpdateInfoPanel();
+    IMainContext& FContext;
+};

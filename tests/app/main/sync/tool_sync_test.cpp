@@ -1,0 +1,198 @@
+// Tool controls reloaded from the focused shape: the conversions of sizes, angles, star and effect
+// values, the neutral values, and crafted values that no control can hold.
+#include "app/main/sync/tool_sync.h"
+#include "app/services/routines/routine_state.h"
+#include "app/widgets/color_picker_button.h"
+#include "app/widgets/rotation_dial.h"
+#include "app/widgets/track_bar.h"
+#include "engine/effects/dtp_gradient_effect.h"
+#include "engine/effects/dtp_shadow_effect.h"
+#include "engine/shapes/dtp_bitmap_shape.h"
+#include "engine/shapes/dtp_rectangle_shape.h"
+#include "engine/shapes/dtp_star_shape.h"
+#include "engine/text/dtp_text_shape.h"
+#include "tests/app/main/support/main_test_support.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using maintest::MainWindowTest;
+
+class ToolSyncTest : public MainWindowTest {
+protected:
+    int Pos(const char* name) const { return C<TTrackBar>(name)->Position(); }
+    TColor Color(const char* name) const { return C<TColorPickerButton>(name)->SelectionColor(); }
+    int Dial(const char* name) const { return C<TRotationDial>(name)->Position(); }
+};
+
+TEST_F(ToolSyncTest, DialsShowTheAngleInTheirOwnScale)
+{
+    struct Case {
+        double Angle;
+        int Position;
+    };
+    const Case cases[] = {{0, 180}, {179.6, 0}, {180, 360}, {200, 340}, {90, 90}, {359, 181}};
+    for (const Case& c : cases)
+        EXPECT_EQ(DialPosition(c.Angle), c.Position) << c.Angle;
+    EXPECT_EQ(DialPosition(std::numeric_limits<double>::quiet_NaN()), 180);
+
+    auto* rect = Add<TdtpRectangleShape>();
+    for (const Case& c : cases) {
+        rect->SetDocAngle(float(c.Angle));
+        Form->RefreshShapeTools();
+        for (const char* dial : {"RadioDialAdvToolPanel", "dialNewRotateObject", "dialTextNormalNewRotate"})
+            EXPECT_EQ(Dial(dial), c.Position % 361) << dial << " at " << c.Angle;
+    }
+}
+
+TEST_F(ToolSyncTest, StarAndShadowValuesAreScaledIntoTheirSliders)
+{
+    auto* star = Add<TdtpStarShape>();
+    star->SetCornerCount(10);
+    star->SetCornerX(0.45f);
+    star->SetCornerY(0.5f);
+    auto* shadow = svc::EffectSlot<TdtpShadowEffect>(star, svc::kSlotShadow);
+    ASSERT_TRUE(shadow);
+    shadow->SetEnabled(true);
+    shadow->SetBlur(3);
+    shadow->SetIntensity(1.4f);
+    shadow->SetDeltaX(4);
+    shadow->SetDeltaY(-3);
+    Form->RefreshShapeTools();
+    EXPECT_EQ(Form->FocusedShape(), star);
+    EXPECT_EQ(Pos("XtbStarEdgeUnit"), 5);
+    EXPECT_EQ(Pos("XTBstarouterUnit"), 450);
+    EXPECT_EQ(Pos("XTBStarInnnerUnit"), 500);
+    EXPECT_EQ(Pos("XTBShadowBlurRadious"), 200);
+    EXPECT_EQ(Pos("XTBShadowOpacity2"), 700);
+    // The horizontal offset goes to the slider of the "Horizontal Position" row.
+    EXPECT_EQ(Pos("XTBShadowVPosition"), 4);
+    EXPECT_EQ(Pos("XTBShadowHPosition"), -3);
+    EXPECT_EQ(Pos("XTBShapesWidth"), 40);
+    EXPECT_EQ(Pos("XTBObjectHeight"), 20);
+    EXPECT_EQ(C<QSpinBox>("spinAlWidth")->value(), 40);
+    EXPECT_FALSE(svc::RoutineState().ShapeToolsLoading);
+}
+
+TEST_F(ToolSyncTest, MonoColourIsBlackWhenItsSlotIsOffOrMissing)
+{
+    auto* rect = Add<TdtpRectangleShape>();
+    auto* mono = svc::EffectSlot<TdtpGradientEffect>(rect, svc::kSlotMonoGradient);
+    ASSERT_TRUE(mono);
+    mono->SetColor1(0xFF112233);
+    C<TColorPickerButton>("CcoObjectColor")->SetSelectionColor(0x00FF00);
+    mono->SetEnabled(false);
+    Form->RefreshShapeTools();
+    EXPECT_EQ(Color("CbMonoColor"), plat::clBlack);
+    EXPECT_EQ(Color("CcoObjectColor"), plat::clBlack);
+    // On: the effect colour as a Windows colour.
+    mono->SetEnabled(true);
+    Form->RefreshShapeTools();
+    EXPECT_EQ(Color("CbMonoColor"), TColor(0x332211));
+}
+
+TEST_F(ToolSyncTest, WithoutSelectionTheEffectControlsKeepTheirNeutralValues)
+{
+    auto* rect = Add<TdtpRectangleShape>();
+    auto* shadow = svc::EffectSlot<TdtpShadowEffect>(rect, svc::kSlotShadow);
+    shadow->SetEnabled(true);
+    shadow->SetBlur(6);
+    Form->RefreshShapeTools();
+    EXPECT_EQ(Pos("XTBShadowBlurRadious"), 400);
+    Doc().DeselectAll();
+    Form->RefreshShapeTools();
+    EXPECT_EQ(Form->FocusedShape(), nullptr);
+    // The reset of the last shape reload stays; nothing else is filled.
+    Form->ToolSync().ResetEffectControls();
+    const std::pair<const char*, int> neutral[] = {
+        {"XTBShadowOpacity", 255},      {"XTBShadowOpacity2", 700},
+        {"XTBShadowBlurRadious", 1},    {"XTBHue", 0},
+        {"XiTrackBarBlurOpacity", 255}, {"XTBgradientAlpha1", 255},
+        {"SepiaTrackbar", 0},
+    };
+    for (const auto& [name, value] : neutral)
+        EXPECT_EQ(Pos(name), value) << name;
+    EXPECT_EQ(C<QSpinBox>("spinAlWidth")->value(), 1);
+    EXPECT_EQ(C<QComboBox>("cmbGradientpreset")->currentIndex(), -1);
+    EXPECT_TRUE(svc::RoutineState().ToolSyncEnabled);
+}
+
+TEST_F(ToolSyncTest, ShapeKindLetters)
+{
+    struct Case {
+        TdtpShape* Shape;
+        const char* Letter;
+    };
+    const Case cases[] = {
+        {Add<TdtpRectangleShape>(false), "S"},
+        {Add<TdtpStarShape>(false), "S"},
+        {Add<TdtpBitmapShape>(false), "O"},
+        {Add<TdtpTextShape>(false), "T"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShapeKindCode(c.Shape), c.Letter) << c.Shape->ClassName().toStdString();
+    EXPECT_EQ(ShapeKindCode(nullptr), "");
+    EXPECT_EQ(ShapeKindCode(Doc().GetCurrentPage()), "");
+}
+
+TEST_F(ToolSyncTest, TextShapesFillTheTextControls)
+{
+    auto* text = Add<TdtpTextShape>();
+    text->SetText("Sun");
+    text->SetFontStyle(fsBold | fsUnderline);
+    Form->RefreshShapeTools();
+    EXPECT_EQ(C<QLineEdit>("txtAdvTTextCaption")->text(), "Sun");
+    EXPECT_TRUE(Form->Action("tbtnBold")->isChecked());
+    EXPECT_FALSE(Form->Action("tbtnItalics")->isChecked());
+    EXPECT_TRUE(Form->Action("tbtnUnderline")->isChecked());
+    EXPECT_EQ(C<QComboBox>("AdvComboBoxFontSize")->currentText().toDouble(),
+              std::nearbyint(text->FontHeight()));
+}
+
+// A project holding values no control can show: NaN and huge numbers reach the sliders clamped,
+// and nothing is cast out of range (the sanitizer build checks the casts).
+TEST_F(ToolSyncTest, CraftedProjectWithNaNAndHugeValuesFillsControlsClamped)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/crafted.ywq";
+    {
+        TdtpDocument source;
+        source.NewDocument();
+        auto star = std::make_unique<TdtpStarShape>();
+        TdtpStarShape* raw = star.get();
+        source.AddShape(std::move(star));
+        svc::InitEffectSlots(raw);
+        raw->SetCornerX(1e30f);
+        raw->SetCornerY(-1e30f);
+        raw->SetOutlineWidth(3e38f);
+        auto* shadow = svc::EffectSlot<TdtpShadowEffect>(raw, svc::kSlotShadow);
+        shadow->SetEnabled(true);
+        shadow->SetBlur(nan);
+        shadow->SetIntensity(1e30f);
+        shadow->SetDeltaX(-1e30f);
+        shadow->SetDeltaY(nan);
+        source.SaveToFile(file);
+    }
+    Doc().LoadFromFile(file);
+    ASSERT_GT(Doc().GetShapeCount(), 0);
+    Doc().GetShapes(0)->SetSelected(true);
+    Form->RefreshShapeTools();
+    const std::pair<const char*, int> expected[] = {
+        {"XTBstarouterUnit", 1000},  {"XTBStarInnnerUnit", 1},    {"XTBAdvTwidth", 25},
+        {"XTBShadowBlurRadious", 0}, {"XTBShadowOpacity2", 1000}, {"XTBShadowVPosition", -20},
+        {"XTBShadowHPosition", 0},
+    };
+    for (const auto& [name, value] : expected)
+        EXPECT_EQ(Pos(name), value) << name;
+    EXPECT_FALSE(svc::RoutineState().ShapeToolsLoading);
+}
+
+} // namespace
