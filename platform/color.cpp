@@ -2,6 +2,8 @@
 
 #include "platform/numtext.h"
 
+#include <array>
+
 namespace plat {
 
 namespace {
@@ -79,6 +81,15 @@ constexpr TColorName kColorNames[] = {
     {SysColor(8), "clWindowText"},
 };
 
+// The first entries of the name table: the colours with names that are not system colours.
+constexpr auto kStandardColors = [] {
+    std::array<TColor, 20> colors{};
+    for (std::size_t i = 0; i < colors.size(); ++i)
+        colors[i] = kColorNames[i].Color;
+    return colors;
+}();
+static_assert(kStandardColors[15] == 0xFFFFFF && kStandardColors[19] == 0xA4A0A0);
+
 constexpr std::uint32_t SwapRB(std::uint32_t v)
 {
     return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
@@ -144,6 +155,11 @@ std::optional<TColor> StringToColor(const QString& text)
         if (text.compare(QLatin1String(entry.Name), Qt::CaseInsensitive) == 0)
             return entry.Color;
     return TextToColor(text);
+}
+
+std::span<const TColor> StandardColors()
+{
+    return kStandardColors;
 }
 
 } // namespace plat

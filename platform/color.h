@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 using TColor = std::int32_t;
 
@@ -45,5 +46,8 @@ std::optional<TColor> TextToColor(const QString& text);
 QString ColorToString(TColor color);
 // A constant's name (without case) or a number as TextToColor reads it; nothing otherwise.
 std::optional<TColor> StringToColor(const QString& text);
+// The named colours that are not system colours: the 16 standard ones (clBlack ... clWhite) and the
+// four extra ones (clMoneyGreen, clSkyBlue, clCream, clMedGray), in that order.
+std::span<const TColor> StandardColors();
 
 } // namespace plat

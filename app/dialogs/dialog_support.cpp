@@ -1,10 +1,12 @@
 #include "app/dialogs/dialog_support.h"
 
+#include "app/services/form_support.h"
 #include "app/services/main_window_link.h"
 #include "app/services/outside_world.h"
 #include "platform/key_translation.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -18,6 +20,10 @@ void TFormDialog::showEvent(QShowEvent* event)
     for (QWidget* child : findChildren<QWidget*>()) {
         child->removeEventFilter(this);
         child->installEventFilter(this);
+    }
+    if (!event->spontaneous()) {
+        svc::IMainWindow* main = svc::frmMain();
+        svc::CentreWindow(this, parentWidget() ? parentWidget() : main ? main->Window() : nullptr);
     }
     QDialog::showEvent(event);
 }
@@ -67,6 +73,14 @@ namespace dlg {
 
 namespace {
 
+// The field a queued FocusLater is about to focus: leaving another field for it checks nothing, so two
+// fields that both want the focus back do not pass it to and fro.
+QPointer<QWidget>& PendingFocus()
+{
+    static QPointer<QWidget> field;
+    return field;
+}
+
 class TLengthValidator : public QValidator {
 public:
     TLengthValidator(int maxLength, QObject* parent) : QValidator(parent), FMax(maxLength) {}
@@ -111,7 +125,7 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusOut && !FRunning) {
+        if (event->type() == QEvent::FocusOut && !FRunning && !PendingFocus()) {
             // A message box takes the focus and would run the check again.
             FRunning = true;
             FCheck();
@@ -146,9 +160,12 @@ void OnLeave(QWidget* field, std::function<void()> check)
 void FocusLater(QWidget* field)
 {
     QPointer<QWidget> target = field;
+    PendingFocus() = field;
     QTimer::singleShot(0, field, [target] {
         if (target)
             target->setFocus();
+        if (PendingFocus() == target)
+            PendingFocus() = nullptr;
     });
 }
 
@@ -157,6 +174,31 @@ void Refuse(QWidget* field, const QString& text, bool warning)
     svc::MessageBox(warning ? svc::TMsgKind::Warning : svc::TMsgKind::Information, text);
     if (field)
         field->setFocus();
+}
+
+void PreparePage(QWidget* page, const char* name)
+{
+    page->setObjectName(QLatin1String(name));
+    page->setAutoFillBackground(true);
+    page->setFont(svc::FormFont(12));
+    page->setFixedSize(440, 404);
+}
+
+void StyleTitleStrip(QLabel* title, int width, int height, int pixelSize)
+{
+    title->setGeometry(0, 0, width, height);
+    title->setFont(svc::FormFont(pixelSize, true));
+    title->setIndent(16);
+    title->setAutoFillBackground(true);
+    title->setStyleSheet(QStringLiteral("QLabel { background: #1F6FD1; color: white; }"));
+}
+
+QLabel* FieldLabel(const QString& text, QWidget* buddy, int x, int y, QWidget* parent, int width)
+{
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    label->setGeometry(x, y, width, 22);
+    return label;
 }
 
 } // namespace dlg

@@ -4,8 +4,10 @@
 // checks run when the focus leaves a field, guarded against running again while their message shows.
 #include <QDialog>
 #include <QString>
+#include <exception>
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 
 // A dialog that sees its controls' keys first: Esc cancels, Enter runs OkClick, F1 opens HelpTopic.
@@ -37,9 +39,31 @@ void FilterTyping(QLineEdit* edit, std::function<QChar(const QString& text, QCha
 // Runs check when the focus leaves the field. A check that shows a message or puts the focus back
 // does not run again meanwhile; focus moves it asks for are queued.
 void OnLeave(QWidget* field, std::function<void()> check);
-// Puts the focus on the field once the running event is done.
+// Puts the focus on the field once the running event is done; leaving fields meanwhile checks nothing.
 void FocusLater(QWidget* field);
 // Shows the message (through the message service) and puts the focus on field.
 void Refuse(QWidget* field, const QString& text, bool warning = true);
+// Runs a handler whose failures leave the dialog as it was: they are dropped.
+template <class F> void Quietly(F&& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception&) {
+    }
+}
+// Names a control and places it.
+template <class T> T* Named(T* widget, const char* name, int x, int y, int w, int h)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(x, y, w, h);
+    return widget;
+}
+// A page of a dialog made of pages: named, opaque (the page in front hides the others), the forms'
+// font and the pages' size.
+void PreparePage(QWidget* page, const char* name);
+// The blue title strip across the top of a form.
+void StyleTitleStrip(QLabel* title, int width, int height = 44, int pixelSize = 17);
+// A label at (x, y) whose mnemonic focuses buddy.
+QLabel* FieldLabel(const QString& text, QWidget* buddy, int x, int y, QWidget* parent, int width = 130);
 
 } // namespace dlg

@@ -1,7 +1,9 @@
 #include "app/dialogs/project_location.h"
 
+#include "app/dialogs/dialog_support.h"
 #include "app/services/app_state.h"
 #include "app/services/folders.h"
+#include "app/services/input_filters.h"
 #include "app/services/outside_world.h"
 
 #include <QCheckBox>
@@ -58,6 +60,26 @@ void TProjectLocation::DeriveChecks()
     const QSignalBlocker original(FC.OriginalLocation), saved(FC.SavedLocation);
     FC.OriginalLocation->setChecked(location == svc::AppState().ProjectsFolder);
     FC.SavedLocation->setChecked(location == FSavedFolder);
+}
+
+bool TProjectLocation::CheckProjectName() const
+{
+    const QString project = FC.Companies->currentText().trimmed();
+    if (project.isEmpty()) {
+        dlg::Refuse(FC.Companies, QStringLiteral("Please enter Project name"));
+        return false;
+    }
+    // It becomes a folder.
+    if (!svc::IsValidFileName(project)) {
+        dlg::Refuse(FC.Companies, InvalidFileNameText(), false);
+        return false;
+    }
+    return true;
+}
+
+QString InvalidFileNameText()
+{
+    return QStringLiteral("The file name is invalid! Please enter valid file name.");
 }
 
 QString BrowseForFolder(const QString& title, const QString& initialFolder)

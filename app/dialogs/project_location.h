@@ -29,6 +29,9 @@ public:
     QString Location() const;
     // The sub-folder names of the projects folder, as listed when the dialog opened.
     const QStringList& Folders() const { return FFolders; }
+    // The project name (trimmed) is given and may name a folder; otherwise its message is shown, the
+    // focus goes to the name and the result is false.
+    bool CheckProjectName() const;
 
 private:
     // Each check box is checked exactly when the location is its folder; the hint shows the location.
@@ -38,6 +41,9 @@ private:
     QString FSavedFolder;
     QStringList FFolders;
 };
+
+// The message for a name that cannot be a file or folder name.
+QString InvalidFileNameText();
 
 // The folder picker: a folder chosen below initialFolder, or empty on Cancel.
 QString BrowseForFolder(const QString& title, const QString& initialFolder);

@@ -43,6 +43,16 @@ public:
     virtual TColorPickerButton* CcbGradientColor2() = 0;
     // A shape waits for its placement: "Cancel Placement" (menu item and tool button) becomes usable.
     virtual void EnableCancelPlacement() = 0;
+    // The resolution (dpi) the rulers and exports use for the open design.
+    virtual void SetDesignResolution(int dpi) = 0;
+    // The canvas colour controls (cpbPicker1, btncolPicker).
+    virtual void EnableCanvasColorPickers(bool enabled) = 0;
+    // The step of the alignment spin edits (spinAlLeft, spinAlTop, spinAlHeight, spinAlWidth) and of
+    // the size sliders (tbarScaleHeight, tbarScaleWidth).
+    virtual void SetAlignmentSteps(int step) = 0;
+    // Reloads the tool panels from the focused shape, and the commands' enabled states.
+    virtual void RefreshShapeTools() = 0;
+    virtual void RefreshCommandStates() = 0;
 };
 
 IMainWindow* frmMain();

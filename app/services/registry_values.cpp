@@ -6,21 +6,6 @@
 
 namespace svc {
 
-namespace {
-
-void WriteProjectValue(const QString& name, const QString& value)
-{
-    try {
-        plat::RegistryStore reg = ProductRegistry();
-        if (reg.OpenKey(ProductKeyPath() + "\\Project", true))
-            reg.WriteString(name, value);
-    } catch (const std::exception&) {
-        // A store that cannot be written leaves the value as it was.
-    }
-}
-
-} // namespace
-
 QString ProductKeyPath(const QString& productName)
 {
     return "Software\\Corvane\\" + productName;
@@ -53,17 +38,41 @@ void ReadProjectLocations()
 
 void WriteSaveLocation(const QString& folder)
 {
-    WriteProjectValue("Save Location", folder);
+    WriteProjectValues({{"Save Location", folder}});
 }
 
 void WriteOpenLocation(const QString& folder)
 {
-    WriteProjectValue("Open Location", folder);
+    WriteProjectValues({{"Open Location", folder}});
 }
 
 void WriteExportLocation(const QString& folder)
 {
-    WriteProjectValue("Export Location", folder);
+    WriteProjectValues({{"Export Location", folder}});
+}
+
+QString ReadProjectValue(const QString& name)
+{
+    try {
+        plat::RegistryStore reg = ProductRegistry();
+        if (reg.OpenKey(ProductKeyPath() + "\\Project", true))
+            return reg.ReadString(name);
+    } catch (const std::exception&) {
+        // An unreadable store reads as a missing value.
+    }
+    return {};
+}
+
+void WriteProjectValues(const QList<std::pair<QString, QString>>& values)
+{
+    try {
+        plat::RegistryStore reg = ProductRegistry();
+        if (reg.OpenKey(ProductKeyPath() + "\\Project", true))
+            for (const auto& [name, value] : values)
+                reg.WriteString(name, value);
+    } catch (const std::exception&) {
+        // A store that cannot be written leaves the values as they were.
+    }
 }
 
 void MigrateRegistryKey()

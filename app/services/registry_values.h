@@ -1,6 +1,8 @@
 #pragma once
 // The program's registry layout under its product key, and the remembered folders.
+#include <QList>
 #include <QString>
+#include <utility>
 
 namespace plat {
 class RegistryStore;
@@ -21,6 +23,11 @@ void ReadProjectLocations();
 void WriteSaveLocation(const QString& folder);
 void WriteOpenLocation(const QString& folder);
 void WriteExportLocation(const QString& folder);
+// A string value of the "Project" sub-key; empty when missing or unreadable.
+QString ReadProjectValue(const QString& name);
+// Writes (name, text) string values into the "Project" sub-key; nothing when the store cannot be
+// written.
+void WriteProjectValues(const QList<std::pair<QString, QString>>& values);
 // Copies the built-in product's key to the publisher's product key when that one is missing.
 void MigrateRegistryKey();
 

@@ -4,7 +4,7 @@
 #include "app/services/registry_values.h"
 #include "engine/document/dtp_document.h"
 #include "platform/registry_store.h"
-#include "tests/app/support/app_test_support.h"
+#include "tests/app/dialogs/dialog_test_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,21 +18,17 @@
 
 namespace {
 
-class SaveDialogTest : public apptest::ServicesTest {
+class SaveDialogTest : public apptest::ProjectFoldersTest {
 protected:
     void SetUp() override
     {
-        ServicesTest::SetUp();
-        QDir(plat::RegistryStore::DefaultRootFolder()).removeRecursively();
-        svc::AppState().ProjectsFolder = Dir.path() + "/My Frescola Projects";
-        QDir().mkpath(svc::AppState().ProjectsFolder + "/Acme");
+        ProjectFoldersTest::SetUp();
         QDir().mkpath(svc::AppState().ProjectsFolder + "/Bravo");
         Document.AddPage(); // two pages
         Main.Document = &Document;
         svc::SetMainWindow(&Main);
     }
 
-    QTemporaryDir Dir;
     TdtpDocument Document;
     apptest::TMainWindowDouble Main;
 };
@@ -151,12 +147,7 @@ TEST_F(SaveDialogTest, OkChecksInOrder)
             EXPECT_TRUE(Messages->Boxes.empty());
         }
         if (c.focus) {
-            ASSERT_NE(dialog.focusWidget(), nullptr);
-            QWidget* focus = dialog.focusWidget();
-            // An editable combo box's own edit holds its focus.
-            if (qobject_cast<QComboBox*>(focus->parentWidget()))
-                focus = focus->parentWidget();
-            EXPECT_EQ(focus->objectName(), c.focus);
+            EXPECT_EQ(apptest::FocusName(dialog), c.focus);
         }
     }
     EXPECT_EQ(svc::AppState().ProjectFileTitle, "logo");

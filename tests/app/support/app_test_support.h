@@ -194,6 +194,11 @@ public:
     TColorPickerButton* CcbGradientColor1() override { return GradientColor1; }
     TColorPickerButton* CcbGradientColor2() override { return GradientColor2; }
     void EnableCancelPlacement() override { ++CancelPlacementEnabled; }
+    void SetDesignResolution(int dpi) override { DesignResolution = dpi; }
+    void EnableCanvasColorPickers(bool enabled) override { CanvasColorPickersEnabled = enabled; }
+    void SetAlignmentSteps(int step) override { AlignmentStep = step; }
+    void RefreshShapeTools() override { ++ShapeToolRefreshes; }
+    void RefreshCommandStates() override { ++CommandStateRefreshes; }
 
     TdtpDocument* Document = nullptr;
     TRsRulerCorner* Corner = nullptr;
@@ -210,6 +215,11 @@ public:
     TColorPickerButton* GradientColor1 = nullptr;
     TColorPickerButton* GradientColor2 = nullptr;
     int CancelPlacementEnabled = 0;
+    int DesignResolution = 300;
+    bool CanvasColorPickersEnabled = true;
+    int AlignmentStep = 1;
+    int ShapeToolRefreshes = 0;
+    int CommandStateRefreshes = 0;
 };
 
 // Saves what a window shows, for a person to look at, as <output folder>/<name>.png.
