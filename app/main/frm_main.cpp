@@ -592,6 +592,30 @@ void TfrmMain::EnableCancelPlacement()
     Action(QStringLiteral("mnuCancelPlacement"))->setEnabled(true);
 }
 
+void TfrmMain::SetDesignResolution(int dpi)
+{
+    FDesignDpi = dpi;
+    FRulerTop->SetDesignResolution(dpi);
+    FRulerLeft->SetDesignResolution(dpi);
+}
+
+void TfrmMain::EnableCanvasColorPickers(bool enabled)
+{
+    Control<QWidget>(QStringLiteral("cpbPicker1"))->setEnabled(enabled);
+    Control<QWidget>(QStringLiteral("btncolPicker"))->setEnabled(enabled);
+}
+
+void TfrmMain::SetAlignmentSteps(int step)
+{
+    for (const char* name : {"spinAlLeft", "spinAlTop", "spinAlHeight", "spinAlWidth"})
+        Control<QSpinBox>(QString::fromLatin1(name))->setSingleStep(step);
+    for (const char* name : {"tbarScaleHeight", "tbarScaleWidth"}) {
+        auto* slider = Control<TTrackBar>(QString::fromLatin1(name));
+        slider->setSingleStep(step);
+        slider->setTickInterval(step);
+    }
+}
+
 // ---- Refreshes ----
 
 void TfrmMain::RefreshShapeTools()

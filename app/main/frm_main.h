@@ -56,6 +56,9 @@ public:
     TColorPickerButton* CcbGradientColor1() override;
     TColorPickerButton* CcbGradientColor2() override;
     void EnableCancelPlacement() override;
+    void SetDesignResolution(int dpi) override;
+    void EnableCanvasColorPickers(bool enabled) override;
+    void SetAlignmentSteps(int step) override;
 
     // ---- The context of the parts ----
     TdtpDocument& Document() override { return *FDoc; }

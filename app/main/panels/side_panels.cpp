@@ -12,9 +12,14 @@ using namespace ctl;
 namespace {
 
 const TControlSpec kToolObject[] = {
-    Check("chkPreserveAspect", "Preserve Aspect Ratio"), Button("btnObjectFlipH", "Flip Horizontal"),
-    Button("btnObjectFlipV", "Flip Vertical"),           Dial("dialNewRotateObject"),
-    Slider("tbarOpacitygeneral", 0, 255, 255),           Slider("tbarObjectOPacity3", 0, 255, 255),
+    Check("chkPreserveAspect", "Preserve Aspect Ratio"),
+    Button("btnObjectFlipH", "Flip Horizontal"),
+    Button("btnObjectFlipV", "Flip Vertical"),
+    Dial("dialNewRotateObject"),
+    Slider("tbarOpacitygeneral", 0, 255, 255),
+    Slider("tbarObjectOPacity3", 0, 255, 255),
+    Slider("tbarScaleWidth", 1, 1400, 1),
+    Slider("tbarScaleHeight", 1, 1400, 1),
 };
 const TControlSpec kNormalText[] = {
     Dial("dialTextNormalNewRotate"),    Slider("tbarTextopacity", 0, 255, 155),
