@@ -4,6 +4,7 @@
 #include "app/services/outside_world.h"
 #include "platform/key_translation.h"
 
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -157,6 +158,29 @@ void Refuse(QWidget* field, const QString& text, bool warning)
     svc::MessageBox(warning ? svc::TMsgKind::Warning : svc::TMsgKind::Information, text);
     if (field)
         field->setFocus();
+}
+
+QWidget* TitlePanel(QWidget* form, int height)
+{
+    auto* panel = new QWidget(form);
+    panel->setObjectName(QStringLiteral("pnlTitle"));
+    panel->setGeometry(0, 0, form->width(), height);
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x20));
+    panel->setPalette(palette);
+    return panel;
+}
+
+QFrame* HorizontalLine(QWidget* form, int y, const char* name)
+{
+    auto* line = new QFrame(form);
+    line->setObjectName(QLatin1String(name));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(0, y, form->width(), 2);
+    return line;
 }
 
 } // namespace dlg

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class QFrame;
 class QLineEdit;
 
 // A dialog that sees its controls' keys first: Esc cancels, Enter runs OkClick, F1 opens HelpTopic.
@@ -41,5 +42,10 @@ void OnLeave(QWidget* field, std::function<void()> check);
 void FocusLater(QWidget* field);
 // Shows the message (through the message service) and puts the focus on field.
 void Refuse(QWidget* field, const QString& text, bool warning = true);
+
+// The white band across the top of a wizard-like form that holds its title and picture.
+QWidget* TitlePanel(QWidget* form, int height);
+// A sunken line across the form at y.
+QFrame* HorizontalLine(QWidget* form, int y, const char* name);
 
 } // namespace dlg
