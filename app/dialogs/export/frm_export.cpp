@@ -505,7 +505,7 @@ void TfrmExport::proSetStage(int stage)
         FIcoBox->setVisible(format == "ICO");
         FGifBox->setVisible(format == "GIF");
     }
-    if (stage == 4 && ChosenGroup() >= 0 && FRbDpi->isChecked())
+    if (stage == 4 && ChosenGroup() >= 0)
         FDpi->setValue(ExportGroups()[std::size_t(ChosenGroup())].Dpi);
     if (stage == 2 && Tag != 0)
         FBack->setEnabled(false);

@@ -106,6 +106,12 @@ QString TfmHistogram::HelpTopic() const
     return svc::AppState().HelpFilePath;
 }
 
+void TfmHistogram::showEvent(QShowEvent* event)
+{
+    svc::CentreWindow(this, nullptr);
+    TFormDialog::showEvent(event);
+}
+
 void TfmHistogram::LoadShape(TdtpShape* shape)
 {
     FShape = shape;

@@ -38,6 +38,7 @@ public:
 
 protected:
     QString HelpTopic() const override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     THistogramChart* FChart;
