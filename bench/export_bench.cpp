@@ -42,6 +42,11 @@ public:
     void LoadRecentMenu() override {}
     void ClearRecentProjects() override {}
     void ClearShapeNameCounters() override {}
+    int SelectionCount() override { return 0; }
+    TColorPickerButton* CbMonoColor() override { return nullptr; }
+    TColorPickerButton* CcbGradientColor1() override { return nullptr; }
+    TColorPickerButton* CcbGradientColor2() override { return nullptr; }
+    void EnableCancelPlacement() override {}
 
 private:
     TdtpDocument& FDocument_;

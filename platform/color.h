@@ -3,7 +3,6 @@
 #include "platform/blend.h"
 
 #include <QString>
-
 #include <cstdint>
 #include <optional>
 
@@ -39,5 +38,12 @@ QString HexText(std::uint32_t value, int digits);
 QString ColorToText(TColor color);
 // Reads decimal or "$" hex colour text; nothing when it does not parse.
 std::optional<TColor> TextToColor(const QString& text);
+
+// The colour constants' names (clBlack ... clWhite, clMoneyGreen, clSkyBlue, clCream, clMedGray, the
+// system colours, clNone, clDefault) both ways. A value without a name is "$" and 8 hex digits of the
+// value as it is (system colours are not resolved).
+QString ColorToString(TColor color);
+// A constant's name (without case) or a number as TextToColor reads it; nothing otherwise.
+std::optional<TColor> StringToColor(const QString& text);
 
 } // namespace plat

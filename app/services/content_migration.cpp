@@ -4,8 +4,6 @@
 #include "app/services/folders.h"
 #include "app/services/frm_migrate.h"
 #include "app/services/small_services.h"
-#include "platform/save_file.h"
-#include "platform/stream.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,32 +12,12 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStringList>
-#include <stdexcept>
 
 namespace svc {
 
 namespace {
 
 bool GRunning = false;
-
-// Copies source to target unless target exists; a partial copy never keeps the target's name.
-void CopyWithoutOverwriting(const QString& source, const QString& target)
-{
-    try {
-        QFile in(source);
-        if (!in.open(QIODevice::ReadOnly))
-            return;
-        plat::CreateFileAtomically(target, [&](plat::Stream& out) {
-            QByteArray chunk;
-            while (!(chunk = in.read(1 << 20)).isEmpty())
-                out.WriteBuffer(chunk.constData(), chunk.size());
-            if (in.error() != QFileDevice::NoError)
-                throw std::runtime_error("read error");
-        });
-    } catch (const std::exception&) {
-        // A file that cannot be copied is skipped; the next migration tries again.
-    }
-}
 
 void Report(const std::function<void(int)>& hook, int value)
 {
@@ -62,7 +40,7 @@ void CopyPass(const QString& source, const QString& mask, const QString& target,
         files = files.filter(QRegularExpression(QStringLiteral("^TB_")));
     Report(progress.FilesMaximum, int(files.size()));
     for (qsizetype i = 0; i < files.size(); ++i) {
-        CopyWithoutOverwriting(source + '/' + files[i], target + '/' + files[i]);
+        CopyFileWithoutReplacing(source + '/' + files[i], target + '/' + files[i]);
         Report(progress.FilesPosition, int(i + 1));
     }
 }

@@ -2,9 +2,12 @@
 
 #include "app/services/app_state.h"
 #include "platform/exception.h"
+#include "platform/save_file.h"
 #include "platform/shared_library.h"
+#include "platform/stream.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -192,6 +195,24 @@ void ListFilesMatching(const QString& folder, const QString& mask, const QString
     for (const QFileInfo& entry : Entries(StripTrailingBackslash(folder) + '/', mask, QDir::Files))
         if (prefix.isEmpty() || entry.fileName().left(3) != prefix)
             list.append(entry.fileName());
+}
+
+bool CopyFileWithoutReplacing(const QString& source, const QString& target)
+{
+    try {
+        QFile in(source);
+        if (!in.open(QIODevice::ReadOnly))
+            return false;
+        return plat::CreateFileAtomically(target, [&](plat::Stream& out) {
+            QByteArray chunk;
+            while (!(chunk = in.read(1 << 20)).isEmpty())
+                out.WriteBuffer(chunk.constData(), chunk.size());
+            if (in.error() != QFileDevice::NoError)
+                throw Exception(QStringLiteral("Cannot read %1").arg(source));
+        });
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 } // namespace svc

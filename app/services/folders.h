@@ -26,6 +26,9 @@ QString DefaultProjectsFolder(const QString& productName);
 // existing file that is no folder: false.
 bool ForceFolders(const QString& path);
 QString StripTrailingBackslash(const QString& path);
+// Copies source to target unless something of target's name exists; a partial copy never takes the
+// name. False when nothing was copied (also for a missing source or another failure).
+bool CopyFileWithoutReplacing(const QString& source, const QString& target);
 
 // mask is a folder and a name pattern ("<folder>/*.png"); patterns match without case.
 std::unique_ptr<QStringList> ListFolder(const QString& mask, bool foldersOnly, const QString& prefix);

@@ -7,6 +7,7 @@ class QWidget;
 class TdtpDocument;
 class TRsRuler;
 class TRsRulerCorner;
+class TColorPickerButton;
 
 namespace svc {
 
@@ -25,7 +26,8 @@ public:
     virtual QString FEditLayerName() = 0;
     // Selects the shape of that layer row and gives it the name.
     virtual void RenameLayerShape(const QString& name) = 0;
-    // Opens a topic of the help file ("<help file>::/<topic>.htm").
+    // Opens a topic: the help file's path, then "::/" and the topic's page ("<file>::/Saving_your_logo.htm");
+    // the path alone opens the start page.
     virtual void ShowHelpTopic(const QString& topic) = 0;
     // Rebuilds the Recent Projects menu from the recent list.
     virtual void LoadRecentMenu() = 0;
@@ -33,6 +35,14 @@ public:
     virtual void ClearRecentProjects() = 0;
     // Sets every shape-name counter back to 0.
     virtual void ClearShapeNameCounters() = 0;
+    // Selected shapes of the main document.
+    virtual int SelectionCount() = 0;
+    // The colour buttons of the solid fill and of the gradient's two colours.
+    virtual TColorPickerButton* CbMonoColor() = 0;
+    virtual TColorPickerButton* CcbGradientColor1() = 0;
+    virtual TColorPickerButton* CcbGradientColor2() = 0;
+    // A shape waits for its placement: "Cancel Placement" (menu item and tool button) becomes usable.
+    virtual void EnableCancelPlacement() = 0;
 };
 
 IMainWindow* frmMain();

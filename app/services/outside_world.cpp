@@ -5,6 +5,7 @@
 #include "app/services/main_window_link.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -166,6 +167,20 @@ public:
     }
 };
 
+class TSystemColorDialog : public IColorDialog {
+public:
+    std::optional<TColor> Choose(TColor initial) override
+    {
+        const TColor rgb = plat::ColorToRGB(initial);
+        const QColor chosen =
+            QColorDialog::getColor(QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF), DialogParent(),
+                                   QString(), QColorDialog::DontUseNativeDialog);
+        if (!chosen.isValid())
+            return std::nullopt;
+        return TColor(chosen.red() | chosen.green() << 8 | chosen.blue() << 16);
+    }
+};
+
 TServices& Installed()
 {
     static TServices services = RealServices();
@@ -183,6 +198,7 @@ TServices RealServices()
     s.Network = std::make_shared<TNetworkInformationState>();
     s.Delays = std::make_shared<TEventLoopDelay>();
     s.Fetcher = std::make_shared<THttpSettingsFetcher>();
+    s.Colors = std::make_shared<TSystemColorDialog>();
     return s;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 // What the routine layer and the dialogs need of the world outside the program: message boxes, file
-// and folder choosers, links, the network state, waiting and the settings fetch. Each is a small
-// interface; the program runs on the real implementations, tests install scripted ones.
+// and folder choosers, links, the network state, waiting, the settings fetch and the system colour
+// dialog. Each is a small interface; the program runs on the real implementations, tests install
+// scripted ones.
+#include "platform/color.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -61,6 +65,13 @@ public:
     virtual bool Fetch(const QString& url, QByteArray& body) = 0;
 };
 
+class IColorDialog {
+public:
+    virtual ~IColorDialog() = default;
+    // The system colour dialog opened on `initial`; the chosen colour (0x00BBGGRR), nothing when cancelled.
+    virtual std::optional<TColor> Choose(TColor initial) = 0;
+};
+
 struct TServices {
     std::shared_ptr<IMessageService> Messages;
     std::shared_ptr<IFileChooser> Files;
@@ -68,6 +79,7 @@ struct TServices {
     std::shared_ptr<INetworkState> Network;
     std::shared_ptr<IDelayService> Delays;
     std::shared_ptr<ISettingsFetcher> Fetcher;
+    std::shared_ptr<IColorDialog> Colors;
 };
 
 // The installed services; the real ones until something else is installed.

@@ -94,6 +94,8 @@ public:
     TKeyPressEvent OnKeyPress;
     TKeyEvent OnKeyUp;
     TNotifyEvent OnUpdateScrollPosition;
+    // A page that waited for lazy loading has been read (also when reading it failed).
+    TPageEvent OnPageLoaded;
 
     // ---- Document operations ----
     virtual void SetDefaults();

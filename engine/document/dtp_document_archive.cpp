@@ -201,25 +201,30 @@ void TdtpDocument::LoadPageContent(int index)
     TdtpPage* page = GetPages(index);
     if (!page || page->IsLoaded())
         return;
-    TResourceLockScope lock;
-    TFlagScope loading(FIsLoading, true);
-    // Reading a page is not an edit.
-    TUndoSuspend suspend(*this);
-    page->SetLoaded(true);
-    TAppStartCursorScope cursor(*this);
-    try {
-        const QByteArray bytes = ReadArchiveBytes(PageStreamName(index + 1), kMaxXmlBytes);
-        if (bytes.isEmpty())
-            return;
-        TXmlDocument xml;
-        xml.LoadFromBytes(bytes);
-        page->LoadFromXmlNode(xml.Root());
-        page->Refresh();
-    } catch (const Exception& e) {
-        LoadError(page, e.Message());
-    } catch (const std::bad_alloc&) {
-        LoadError(page, QStringLiteral("Out of memory"));
+    {
+        TResourceLockScope lock;
+        TFlagScope loading(FIsLoading, true);
+        // Reading a page is not an edit.
+        TUndoSuspend suspend(*this);
+        page->SetLoaded(true);
+        TAppStartCursorScope cursor(*this);
+        try {
+            const QByteArray bytes = ReadArchiveBytes(PageStreamName(index + 1), kMaxXmlBytes);
+            if (!bytes.isEmpty()) {
+                TXmlDocument xml;
+                xml.LoadFromBytes(bytes);
+                page->LoadFromXmlNode(xml.Root());
+                page->Refresh();
+            }
+        } catch (const Exception& e) {
+            LoadError(page, e.Message());
+        } catch (const std::bad_alloc&) {
+            LoadError(page, QStringLiteral("Out of memory"));
+        }
     }
+    // Outside the reading state: the handler may change the page like any other code.
+    if (OnPageLoaded)
+        OnPageLoaded(this, page);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -35,6 +35,8 @@ public:
     bool AutoRestart() const { return FAutoRestart; }
     void SetAutoRestart(bool value) { FAutoRestart = value; }
     bool Drawing() const { return FDrawing; }
+    // A new shape may start drawing at once: the press that places it begins the first stroke.
+    void SetDrawing(bool value) { FDrawing = value; }
 
     void AddFreehandPoint(TFloatPoint point);
     // Moves the box onto the points' bounds without rescaling them.

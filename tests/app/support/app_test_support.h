@@ -5,6 +5,7 @@
 #include "app/services/engine_startup.h"
 #include "app/services/main_window_link.h"
 #include "app/services/outside_world.h"
+#include "app/services/routines/routine_state.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -70,12 +72,16 @@ public:
 
 class TScriptedFiles : public svc::IFileChooser {
 public:
-    QString OpenFile(const QString&, const QString&, const QString& filter) override
+    QString OpenFile(const QString& title, const QString& folder, const QString& filter) override
     {
+        Titles << title;
+        Folders << folder;
         Filters << filter;
         return NextFile;
     }
     QString ChooseFolder(const QString&, const QString&) override { return NextFolder; }
+    QStringList Titles;
+    QStringList Folders;
     QStringList Filters;
     QString NextFile;
     QString NextFolder;
@@ -118,12 +124,29 @@ public:
     QStringList Fetched;
 };
 
+// Records the colours the dialog opened on and answers from a queue (cancelled when empty).
+class TScriptedColors : public svc::IColorDialog {
+public:
+    std::optional<TColor> Choose(TColor initial) override
+    {
+        Opened.push_back(initial);
+        if (Answers.empty())
+            return std::nullopt;
+        const std::optional<TColor> answer = Answers.front();
+        Answers.pop_front();
+        return answer;
+    }
+    std::vector<TColor> Opened;
+    std::deque<std::optional<TColor>> Answers;
+};
+
 // Every test starts from the program's initial state with scripted services and no main window.
 class ServicesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         svc::ResetAppState();
+        svc::ResetRoutineState();
         svc::SetApplicationTerminating(false);
         svc::TServices s;
         s.Messages = Messages;
@@ -132,6 +155,7 @@ protected:
         s.Network = Network;
         s.Delays = Delays;
         s.Fetcher = Fetcher;
+        s.Colors = Colors;
         svc::InstallServices(s);
     }
     void TearDown() override
@@ -139,6 +163,7 @@ protected:
         svc::SetMainWindow(nullptr);
         svc::InstallServices(svc::RealServices());
         svc::ResetAppState();
+        svc::ResetRoutineState();
     }
 
     std::shared_ptr<TScriptedMessages> Messages = std::make_shared<TScriptedMessages>();
@@ -147,6 +172,7 @@ protected:
     std::shared_ptr<TFixedNetwork> Network = std::make_shared<TFixedNetwork>();
     std::shared_ptr<TNoDelay> Delays = std::make_shared<TNoDelay>();
     std::shared_ptr<TFakeFetcher> Fetcher = std::make_shared<TFakeFetcher>();
+    std::shared_ptr<TScriptedColors> Colors = std::make_shared<TScriptedColors>();
 };
 
 // A main window without a window: a document-less stand-in that records what the routines ask of it.
@@ -163,6 +189,11 @@ public:
     void LoadRecentMenu() override { ++RecentMenuLoads; }
     void ClearRecentProjects() override { ++RecentClears; }
     void ClearShapeNameCounters() override { ++CounterClears; }
+    int SelectionCount() override { return Selected; }
+    TColorPickerButton* CbMonoColor() override { return MonoColor; }
+    TColorPickerButton* CcbGradientColor1() override { return GradientColor1; }
+    TColorPickerButton* CcbGradientColor2() override { return GradientColor2; }
+    void EnableCancelPlacement() override { ++CancelPlacementEnabled; }
 
     TdtpDocument* Document = nullptr;
     TRsRulerCorner* Corner = nullptr;
@@ -174,6 +205,11 @@ public:
     int RecentMenuLoads = 0;
     int RecentClears = 0;
     int CounterClears = 0;
+    int Selected = 0;
+    TColorPickerButton* MonoColor = nullptr;
+    TColorPickerButton* GradientColor1 = nullptr;
+    TColorPickerButton* GradientColor2 = nullptr;
+    int CancelPlacementEnabled = 0;
 };
 
 // Saves what a window shows, for a person to look at, as <output folder>/<name>.png.
