@@ -10,6 +10,7 @@
 #include <memory>
 
 class QLabel;
+class QFrame;
 class QLineEdit;
 
 // A dialog that sees its controls' keys first: Esc cancels, Enter runs OkClick, F1 opens HelpTopic.
@@ -92,5 +93,10 @@ void PreparePage(QWidget* page, const char* name);
 void StyleTitleStrip(QLabel* title, int width, int height = 44, int pixelSize = 17);
 // A label at (x, y) whose mnemonic focuses buddy.
 QLabel* FieldLabel(const QString& text, QWidget* buddy, int x, int y, QWidget* parent, int width = 130);
+
+// The white band across the top of a wizard-like form that holds its title and picture.
+QWidget* TitlePanel(QWidget* form, int height);
+// A sunken line across the form at y.
+QFrame* HorizontalLine(QWidget* form, int y, const char* name);
 
 } // namespace dlg

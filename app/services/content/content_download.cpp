@@ -42,15 +42,6 @@ void Pump()
     QCoreApplication::processEvents();
 }
 
-// The hourglass for the whole operation.
-class TWaitCursor {
-public:
-    TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
-
 // The operation's window for its lifetime; the final pause pumps events, so it is only ever reached
 // through a guarded pointer.
 template <class TForm> class TOperationWindow {
