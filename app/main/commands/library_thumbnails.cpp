@@ -1,0 +1,82 @@
+#include "app/main/commands/library_thumbnails.h"
+
+#include "engine/resource/dtp_resource.h"
+#include "platform/bitmap32.h"
+
+#include <QIcon>
+#include <QListWidget>
+#include <QPainter>
+#include <QProgressBar>
+
+namespace {
+
+constexpr int kSubItemRole = Qt::UserRole + 1;
+
+// The thumbnail on its white square; blank white when the file gives no picture.
+QPixmap ThumbnailPicture(const QString& path, TThumbnailStyle style)
+{
+    const QSize square = style == TThumbnailStyle::Object ? QSize(32, 32) : QSize(80, 80);
+    QImage canvas(square, QImage::Format_ARGB32);
+    canvas.fill(Qt::white);
+    try {
+        TdtpBitmapResource resource;
+        resource.LoadFromFile(path);
+        TResourceAccess access(resource);
+        if (TBitmap32* bitmap = resource.Bitmap()) {
+            const QImage picture = bitmap->ConstImageView();
+            QPainter painter(&canvas);
+            if (style == TThumbnailStyle::Object)
+                painter.drawImage(QPoint(0, 0), picture);
+            else
+                painter.drawImage(QRect(0, 0, 80, 60), picture);
+        }
+    } catch (const std::exception&) {
+        // An unreadable thumbnail stays blank, so that later items keep their files.
+    }
+    return QPixmap::fromImage(canvas);
+}
+
+} // namespace
+
+QString ThumbnailCaption(const QString& fileName)
+{
+    QString caption = fileName;
+    if (caption.startsWith(QLatin1String("TB_")))
+        caption.remove(0, 3);
+    caption.chop(4);
+    return caption;
+}
+
+QString ItemSubItem(const QListWidgetItem& item)
+{
+    return item.data(kSubItemRole).toString();
+}
+
+void SetItemSubItem(QListWidgetItem& item, const QString& value)
+{
+    item.setData(kSubItemRole, value);
+    item.setForeground(value == QLatin1String("1") ? Qt::red : Qt::black);
+}
+
+void LoadThumbnailItems(QListWidget& list, TThumbnailStyle style, const QString& folder,
+                        const QStringList& files, const std::function<bool(const QString&)>& present,
+                        QProgressBar* bar)
+{
+    list.clear();
+    list.setIconSize(style == TThumbnailStyle::Object ? QSize(32, 32) : QSize(80, 80));
+    if (bar) {
+        bar->setRange(0, 100);
+        bar->show();
+    }
+    const int count = int(files.size());
+    for (int i = 0; i < count; ++i) {
+        if (bar)
+            bar->setValue(int(std::nearbyint(100.0 * i / count)));
+        const QString caption = ThumbnailCaption(files[i]);
+        auto* item = new QListWidgetItem(QIcon(ThumbnailPicture(folder + '/' + files[i], style)), caption);
+        SetItemSubItem(*item, present(caption) ? QStringLiteral("0") : QStringLiteral("1"));
+        list.addItem(item);
+    }
+    if (bar)
+        bar->hide();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The thumbnail lists of the content library, shared by the main window's object library and the
+// start page: one list item per thumbnail file, captioned after the file, with a sub-item saying
+// whether the content itself is on disk ("0") or must still be downloaded ("1", drawn red).
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QListWidget;
+class QListWidgetItem;
+class QProgressBar;
+
+enum class TThumbnailStyle {
+    // 32 x 32, the picture at its own size from the top left corner, cut off beyond.
+    Object,
+    // 80 x 80, the picture scaled into the top 80 x 60.
+    Template,
+};
+
+// "TB_Eagle.png" -> "Eagle", "Label 2.png" -> "Label 2": less a leading "TB_", less the extension
+// and its dot (the last four characters).
+QString ThumbnailCaption(const QString& fileName);
+
+// The sub-item of an item, and its setter, which also gives the caption its colour.
+QString ItemSubItem(const QListWidgetItem& item);
+void SetItemSubItem(QListWidgetItem& item, const QString& value);
+
+// Refills list from the files of folder (names only, in the given order): item i belongs to entry
+// i. A thumbnail that cannot be read shows blank white and the load goes on. bar, when given, shows
+// the progress and is hidden at the end. present(caption) tells whether the content is on disk.
+void LoadThumbnailItems(QListWidget& list, TThumbnailStyle style, const QString& folder,
+                        const QStringList& files, const std::function<bool(const QString&)>& present,
+                        QProgressBar* bar);

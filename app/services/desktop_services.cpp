@@ -1,0 +1,121 @@
+#include "app/services/desktop_services.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace svc {
+
+namespace {
+
+class TModalRunner : public IDialogRunner {
+public:
+    int Run(QDialog& dialog) override
+    {
+        dialog.setWindowModality(dialog.parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+        return dialog.exec();
+    }
+};
+
+class TProcessStarter : public IProcessStarter {
+public:
+    QString FindProgram(const QString& program) override { return QStandardPaths::findExecutable(program); }
+    bool StartDetached(const QString& program, const QStringList& arguments) override
+    {
+        const QString path = FindProgram(program);
+        return !path.isEmpty() && QProcess::startDetached(path, arguments);
+    }
+    int Run(const QString& program, const QStringList& arguments, QByteArray* output) override
+    {
+        const QString path = FindProgram(program);
+        if (path.isEmpty())
+            return -1;
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(path, arguments);
+        if (!process.waitForStarted())
+            return -1;
+        // The mail client may keep its helper waiting for the user: no time limit.
+        process.waitForFinished(-1);
+        if (output)
+            *output = process.readAll();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+};
+
+class TFileOpener : public IFileOpener {
+public:
+    bool OpenFile(const QString& path) override
+    {
+        return QFileInfo(path).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+};
+
+class TPrintService : public IPrintService {
+public:
+    QStringList Printers() override { return QPrinterInfo::availablePrinterNames(); }
+    bool ChoosePages(QPrinter& printer, int minPage, int maxPage, bool selectionAllowed,
+                     TPrintChoice& choice) override
+    {
+        QPrintDialog dialog(&printer);
+        QPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintPageRange;
+        if (selectionAllowed)
+            options |= QAbstractPrintDialog::PrintSelection;
+        dialog.setOptions(options);
+        dialog.setMinMax(minPage, maxPage);
+        dialog.setFromTo(minPage, maxPage);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        switch (dialog.printRange()) {
+        case QAbstractPrintDialog::Selection:
+            choice.Range = TPrintRange::Selection;
+            break;
+        case QAbstractPrintDialog::PageRange:
+            choice.Range = TPrintRange::Pages;
+            break;
+        default:
+            choice.Range = TPrintRange::All;
+            break;
+        }
+        choice.FromPage = dialog.fromPage();
+        choice.ToPage = dialog.toPage();
+        return true;
+    }
+};
+
+TDesktopServices& Installed()
+{
+    static TDesktopServices services = RealDesktopServices();
+    return services;
+}
+
+} // namespace
+
+TDesktopServices& DesktopServices()
+{
+    return Installed();
+}
+
+void InstallDesktopServices(TDesktopServices services)
+{
+    Installed() = std::move(services);
+}
+
+TDesktopServices RealDesktopServices()
+{
+    return {std::make_shared<TModalRunner>(), std::make_shared<TProcessStarter>(),
+            std::make_shared<TFileOpener>(), std::make_shared<TPrintService>()};
+}
+
+int RunDialog(QDialog& dialog)
+{
+    return DesktopServices().Dialogs->Run(dialog);
+}
+
+} // namespace svc

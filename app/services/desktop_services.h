@@ -1,0 +1,74 @@
+#pragma once
+// The desktop around the program beyond messages and choosers: modal forms, other programs, local
+// files handed to their default applications, and the printers. Each is a small interface; the
+// program runs on the real implementations, tests install scripted ones.
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QDialog;
+class QPrinter;
+
+namespace svc {
+
+class IDialogRunner {
+public:
+    virtual ~IDialogRunner() = default;
+    // Runs the form modally (over its parent when it has one); QDialog's result code.
+    virtual int Run(QDialog& dialog) = 0;
+};
+
+class IProcessStarter {
+public:
+    virtual ~IProcessStarter() = default;
+    // The program's path found in PATH (never the current folder), or empty.
+    virtual QString FindProgram(const QString& program) = 0;
+    // Starts the program detached; false when it could not start.
+    virtual bool StartDetached(const QString& program, const QStringList& arguments) = 0;
+    // Runs the program to its end with its output captured: its exit status, -1 when it could not
+    // be started or did not end normally.
+    virtual int Run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr) = 0;
+};
+
+class IFileOpener {
+public:
+    virtual ~IFileOpener() = default;
+    // Opens a local file with the desktop's default application; false when nothing opened it.
+    virtual bool OpenFile(const QString& path) = 0;
+};
+
+// Which pages the print dialog was left with.
+enum class TPrintRange { All, Selection, Pages };
+
+struct TPrintChoice {
+    TPrintRange Range = TPrintRange::All;
+    int FromPage = 1;
+    int ToPage = 1;
+};
+
+class IPrintService {
+public:
+    virtual ~IPrintService() = default;
+    virtual QStringList Printers() = 0;
+    // The print dialog over printer with pages minPage..maxPage offered (and the selection when
+    // allowed); false when cancelled.
+    virtual bool ChoosePages(QPrinter& printer, int minPage, int maxPage, bool selectionAllowed,
+                             TPrintChoice& choice) = 0;
+};
+
+struct TDesktopServices {
+    std::shared_ptr<IDialogRunner> Dialogs;
+    std::shared_ptr<IProcessStarter> Processes;
+    std::shared_ptr<IFileOpener> Opener;
+    std::shared_ptr<IPrintService> Printing;
+};
+
+// The installed services; the real ones until something else is installed.
+TDesktopServices& DesktopServices();
+void InstallDesktopServices(TDesktopServices services);
+TDesktopServices RealDesktopServices();
+
+// Shorthand of the dialog runner.
+int RunDialog(QDialog& dialog);
+
+} // namespace svc
