@@ -2,6 +2,8 @@
 
 #include "app/dialogs/frm_progress.h"
 #include "app/main/canvas_input.h"
+#include "app/main/commands/insert_galleries.h"
+#include "app/main/commands/object_library.h"
 #include "app/main/help/help_system.h"
 #include "app/main/help/help_viewer.h"
 #include "app/main/help/tips_window.h"
@@ -50,6 +52,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
@@ -92,6 +95,8 @@ TfrmMain::TfrmMain(const TAppOptions& options, const QStringList& arguments, QWi
     FHelp = std::make_unique<THelpSystem>(this);
     BuildWindow();
     BindDocument();
+    FLibrary = std::make_unique<TObjectLibrary>(*this);
+    FGalleries = std::make_unique<TInsertGalleries>(*this);
     svc::SetMainWindow(this);
     if (FOptions.QuitAfterShow)
         CloseModalsUntilPainted();
@@ -137,6 +142,8 @@ TfrmMain::~TfrmMain()
         FDoc->Editor().DragStarter = nullptr;
     }
     FKeys.reset();
+    FGalleries.reset();
+    FLibrary.reset();
     if (Instance() == this)
         Instance() = nullptr;
 }
@@ -371,10 +378,13 @@ void TfrmMain::FormCreate(const QStringList& arguments)
         Control<QMenu>(QStringLiteral("mnuObjects"))->setTitle(state.ObjectWord);
         Action(QStringLiteral("mnuWWW"))
             ->setText(QString(state.HomePageCaption).replace('&', QStringLiteral("&&")));
-        // 17, 18.
+        // 17. The taglines.
         SplashStep(8);
         SplashStep(8);
+        LoadSlogans(*Control<QListWidget>(QStringLiteral("AdvListViewTagline")),
+                    state.ProgramFolder + QStringLiteral("Slogans/General.slo"), FStatus->pbFill());
         SplashStep(8);
+        // 18.
         LoadRecentMenu();
         SplashStep(8);
         // 19. The zoom list.
@@ -429,6 +439,8 @@ void TfrmMain::FormCreate(const QStringList& arguments)
         if (TdtpPage* page = FDoc->GetCurrentPage())
             page->InvalidateThumbnail();
         SplashStep(8);
+        // 32. The object library.
+        FLibrary->LoadObjectCategories();
         // 33.
         for (const char* name :
              {"AdvFormatText", "AdvFormatObject", "AdvFormatShape", "AdvToolBarCPicker", "AdvToolBarSolid2",

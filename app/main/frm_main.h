@@ -28,6 +28,8 @@ class TRibbon;
 class TShapeNames;
 class TWindowKeys;
 class TfrmProgress;
+class TInsertGalleries;
+class TObjectLibrary;
 class TRsRuler;
 class TRsRulerCorner;
 
@@ -87,6 +89,8 @@ public:
     TCommandStates& CommandStates() { return *FCommandStates; }
     TWindowKeys& Keys() { return *FKeys; }
     TShapeNames& ShapeNames() { return *FShapeNames; }
+    TObjectLibrary& Library() { return *FLibrary; }
+    TInsertGalleries& Galleries() { return *FGalleries; }
     const TAppOptions& Options() const { return FOptions; }
     TDockPanel* Dock(const QString& name) const;
     // Whether the protected part of the start-up ran to its end.
@@ -137,6 +141,8 @@ private:
     std::unique_ptr<TCanvasInput> FCanvasInput;
     std::unique_ptr<TWindowKeys> FKeys;
     std::unique_ptr<TfrmProgress> FSplash;
+    std::unique_ptr<TObjectLibrary> FLibrary;
+    std::unique_ptr<TInsertGalleries> FGalleries;
     QString FLayerName;
     QStringList FRecentList;
     int FDesignDpi = 300;

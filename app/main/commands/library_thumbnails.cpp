@@ -1,8 +1,11 @@
 #include "app/main/commands/library_thumbnails.h"
 
+#include "app/services/folders.h"
+#include "app/services/outside_world.h"
 #include "engine/resource/dtp_resource.h"
 #include "platform/bitmap32.h"
 
+#include <QDir>
 #include <QIcon>
 #include <QListWidget>
 #include <QPainter>
@@ -79,4 +82,37 @@ void LoadThumbnailItems(QListWidget& list, TThumbnailStyle style, const QString&
     }
     if (bar)
         bar->hide();
+}
+
+QStringList LibraryCategories(const QString& folder)
+{
+    QStringList names;
+    svc::ListSubFolders(folder, names);
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+QStringList LibraryThumbnailFiles(const QString& folder, const QString& extension, bool withPrefix)
+{
+    QStringList names;
+    const QDir dir(folder);
+    for (const QFileInfo& entry :
+         dir.entryInfoList({QStringLiteral("*.") + extension}, QDir::Files | QDir::Hidden, QDir::NoSort)) {
+        if (entry.fileName().startsWith(QLatin1String("TB_")) == withPrefix)
+            names << entry.fileName();
+    }
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+void ShowOfflineMessage()
+{
+    svc::ShowInformation(
+        QStringLiteral(
+            "We have detected that you are not connected to the Internet.  To download the content of "
+            "Templates and objects, please connect to the internet & try again.") +
+        QStringLiteral("\n\r") +
+        QStringLiteral(
+            "You may use Frescola drawing tools to design your Graphic Design, but the experience is "
+            "greatly enhanced by using the downloaded templates and objects."));
 }

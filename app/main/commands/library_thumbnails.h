@@ -31,3 +31,16 @@ void SetItemSubItem(QListWidgetItem& item, const QString& value);
 void LoadThumbnailItems(QListWidget& list, TThumbnailStyle style, const QString& folder,
                         const QStringList& files, const std::function<bool(const QString&)>& present,
                         QProgressBar* bar);
+
+// The extensions of the library's files.
+inline const QString kObjectThumbnailExt = QStringLiteral("png");
+inline const QString kTemplateThumbnailExt = QStringLiteral("png");
+
+// The category folders below folder, sorted by name.
+QStringList LibraryCategories(const QString& folder);
+// The files of folder matching "*." + extension, sorted by name; withPrefix keeps only names
+// beginning with "TB_", otherwise those are left out.
+QStringList LibraryThumbnailFiles(const QString& folder, const QString& extension, bool withPrefix);
+
+// Shown wherever content would be downloaded but the computer is offline.
+void ShowOfflineMessage();

@@ -145,6 +145,11 @@ void AppendSlot(TdtpEffectShape& shape, int k)
 
 } // namespace
 
+void PlacePictureShape(TdtpDocument& document, std::unique_ptr<TdtpShape> shape, float clickSize)
+{
+    PlacePicture(document, std::move(shape), clickSize);
+}
+
 void ApplyDefaultShapeStyle(TdtpShape* shape)
 {
     auto* polygon = dynamic_cast<TdtpPolygonShape*>(shape);

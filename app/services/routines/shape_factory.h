@@ -2,6 +2,7 @@
 // New shapes of a named kind in the application's style, handed to the document for placement, and
 // the effect slots every shape of the application carries (see routine_state.h for the layout).
 #include <QString>
+#include <memory>
 
 class TdtpDocument;
 class TdtpPage;
@@ -20,6 +21,9 @@ void PlaceNewTextShape(const QString& kind, TdtpDocument& document, const QStrin
 // from elsewhere is also copied into "Imported Images" unless a file of its name is there. A file
 // that does not load raises, and nothing is placed.
 void ImportPicture(const QString& kind, TdtpDocument& document);
+// Places a loaded picture or metafile shape: by click at clickSize x clickSize mm, or by drag, as
+// InsertMode says.
+void PlacePictureShape(TdtpDocument& document, std::unique_ptr<TdtpShape> shape, float clickSize);
 // With kind "Meta": asks for a metafile and places it; nothing is copied.
 void ImportMetafile(const QString& kind, TdtpDocument& document);
 

@@ -1,0 +1,48 @@
+#pragma once
+// A content folder built by the test: object categories with thumbnails and pictures, written before
+// the main window starts so that its start-up reads them.
+#include "tests/app/support/app_test_support.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace librarytest {
+
+inline QByteArray Png(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// <content>/Thumbnails/Objects/<category>/TB_<name>.png and, when given, Objects/<category>/<file>.
+struct TContentFolder {
+    QTemporaryDir Dir;
+    QString Root() const { return Dir.path() + "/content/"; }
+    void Thumbnail(const QString& category, const QString& name, const QByteArray& bytes) const
+    {
+        apptest::WriteFile(Root() + "Thumbnails/Objects/" + category + "/TB_" + name + ".png", bytes);
+    }
+    void Object(const QString& category, const QString& file, const QByteArray& bytes) const
+    {
+        apptest::WriteFile(Root() + "Objects/" + category + "/" + file, bytes);
+    }
+    void TemplateThumbnail(const QString& category, const QString& file, const QByteArray& bytes) const
+    {
+        apptest::WriteFile(Root() + "Thumbnails/Templates/" + category + "/" + file, bytes);
+    }
+    void Template(const QString& category, const QString& file, const QByteArray& bytes) const
+    {
+        apptest::WriteFile(Root() + "Templates/" + category + "/" + file, bytes);
+    }
+    // The program's content folder from now on.
+    void Use() const { qputenv("FRESCOLA_CONTENT_FOLDER", Root().toUtf8()); }
+};
+
+} // namespace librarytest
