@@ -160,6 +160,8 @@ void TfrmMain::BuildWindow()
     FRightBar = new TAutoHideBar(QStringLiteral("barAutoHideRight"), this);
     addToolBar(Qt::LeftToolBarArea, FLeftBar);
     addToolBar(Qt::RightToolBarArea, FRightBar);
+    FControls.Add(FLeftBar);
+    FControls.Add(FRightBar);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
