@@ -541,6 +541,11 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 
 // ---- The routine layer's calls ----
 
+QWidget* TfrmMain::Window()
+{
+    return FShown && !FClosing ? this : nullptr;
+}
+
 void TfrmMain::RenameLayerShape(const QString& name)
 {
     FLayerName = name;

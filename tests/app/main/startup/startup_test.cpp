@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
 #include <tuple>
 
@@ -313,6 +314,40 @@ TEST_F(MainWindowTest, Screenshots)
     EXPECT_EQ(Form->FocusedShape(), star);
     EXPECT_FALSE(C<QWidget>("ScrollBoxRight")->isHidden());
     apptest::SaveScreenshot(*Form, "main-shape-selected");
+}
+
+} // namespace
+
+namespace {
+
+using maintest::MainWindowTest;
+
+TEST_F(MainWindowTest, CanvasClaimsItsKeysAndInsertTogglesOnce)
+{
+    struct Case {
+        QKeyCombination Keys;
+        bool Claimed;
+    };
+    const Case cases[] = {
+        {Qt::CTRL | Qt::Key_A, true},  {Qt::CTRL | Qt::Key_Z, true}, {Qt::CTRL | Qt::Key_Y, true},
+        {Qt::CTRL | Qt::Key_B, false}, {Qt::ALT | Qt::Key_A, false},
+    };
+    for (const Case& c : cases) {
+        QKeyEvent override(QEvent::ShortcutOverride, c.Keys.key(), c.Keys.keyboardModifiers());
+        override.ignore();
+        QApplication::sendEvent(&Doc(), &override);
+        EXPECT_EQ(override.isAccepted(), c.Claimed) << QKeySequence(c.Keys).toString().toStdString();
+    }
+
+    Form->show();
+    QApplication::setActiveWindow(Form.get());
+    Doc().setFocus();
+    Pump();
+    ASSERT_EQ(QApplication::focusWidget(), &Doc());
+    QTest::keyClick(&Doc(), Qt::Key_Insert);
+    EXPECT_TRUE(Form->statusMain()->Overwrite());
+    QTest::keyClick(&Doc(), Qt::Key_Insert);
+    EXPECT_FALSE(Form->statusMain()->Overwrite());
 }
 
 } // namespace
