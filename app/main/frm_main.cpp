@@ -24,7 +24,6 @@
 #include "app/main/window_keys.h"
 #include "app/services/app_state.h"
 #include "app/services/folders.h"
-#include "app/services/form_support.h"
 #include "app/services/outside_world.h"
 #include "app/services/projects.h"
 #include "app/services/registry_values.h"

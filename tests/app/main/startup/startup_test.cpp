@@ -253,9 +253,11 @@ TEST_F(MainWindowTest, StartUpLeavesControlsAndCommandsAsTheDocumentNeedsThem)
     // Side panels stay disabled until a shape is selected; their labels do not count.
     for (const char* panel :
          {"panelToolObject", "panelObjectShadow", "panelToolsWavyText", "panelColorGradient"})
-        for (QWidget* child : C<QWidget>(panel)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (!qobject_cast<QLabel*>(child))
+        for (QWidget* child : C<QWidget>(panel)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!qobject_cast<QLabel*>(child)) {
                 EXPECT_FALSE(child->isEnabled()) << panel << "/" << child->objectName().toStdString();
+            }
+        }
 
     // One unmodified page.
     for (const char* name : {"mnuClose", "tbtnClose", "mnuPrint", "mnuSaveAs", "tbtnSaveAs", "mnuImportImage",
