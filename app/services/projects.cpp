@@ -1,7 +1,6 @@
 #include "app/services/projects.h"
 
 #include "app/services/app_state.h"
-#include "app/services/form_support.h"
 #include "app/services/main_window_link.h"
 #include "app/services/outside_world.h"
 #include "app/services/registry_values.h"

@@ -1,7 +1,6 @@
 #include "app/dialogs/export/export_job.h"
 
 #include "app/dialogs/export/pdf_output.h"
-#include "app/services/form_support.h"
 #include "app/services/main_window_link.h"
 #include "app/services/small_services.h"
 #include "engine/document/dtp_document.h"

@@ -122,12 +122,12 @@ TInsertGalleries::TInsertGalleries(IMainContext& context) : FContext(context)
         connect(option, &QToolButton::clicked, this, [this] { ToggleTextGallery(); });
     connect(FContext.Control<QToolButton>(QStringLiteral("btnInsertSymbol")), &QToolButton::clicked, this,
             [this] { InsertSymbol(); });
-    FContext.Window()->installEventFilter(this);
+    FContext.MainWindow()->installEventFilter(this);
 }
 
 bool TInsertGalleries::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == FContext.Window() && event->type() == QEvent::MouseButtonPress)
+    if (watched == FContext.MainWindow() && event->type() == QEvent::MouseButtonPress)
         LoadShapeGallery();
     return QObject::eventFilter(watched, event);
 }

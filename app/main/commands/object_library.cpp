@@ -234,7 +234,7 @@ bool TObjectLibrary::eventFilter(QObject* watched, QEvent* event)
 
 QWidget* TObjectLibrary::Owner()
 {
-    return FContext.Window();
+    return FContext.MainWindow();
 }
 
 int TObjectLibrary::CategoryRowCount(svc::TContentKind)
