@@ -4,6 +4,7 @@
 #include "app/main/canvas_input.h"
 #include "app/main/commands/insert_galleries.h"
 #include "app/main/commands/object_library.h"
+#include "app/main/commands/project_calls.h"
 #include "app/main/help/help_system.h"
 #include "app/main/help/help_viewer.h"
 #include "app/main/help/tips_window.h"
@@ -15,6 +16,7 @@
 #include "app/main/ribbon/app_menus.h"
 #include "app/main/ribbon/ribbon.h"
 #include "app/main/ribbon/ribbon_pages.h"
+#include "app/main/start_page/frm_home_page.h"
 #include "app/main/sync/command_states.h"
 #include "app/main/sync/document_events.h"
 #include "app/main/sync/panel_states.h"
@@ -25,6 +27,7 @@
 #include "app/main/tools/startup_tools.h"
 #include "app/main/window_keys.h"
 #include "app/services/app_state.h"
+#include "app/services/desktop_services.h"
 #include "app/services/folders.h"
 #include "app/services/outside_world.h"
 #include "app/services/projects.h"
@@ -96,6 +99,9 @@ TfrmMain::TfrmMain(const TAppOptions& options, const QStringList& arguments, QWi
     BindDocument();
     FLibrary = std::make_unique<TObjectLibrary>(*this);
     FGalleries = std::make_unique<TInsertGalleries>(*this);
+    StartPage = [this] { ShowHomePage(false); };
+    connect(Control<QToolButton>(QStringLiteral("AdvGlowButton20")), &QToolButton::clicked, this,
+            [this] { ShowHomePage(true); });
     svc::SetMainWindow(this);
     if (FOptions.QuitAfterShow)
         CloseModalsUntilPainted();
@@ -141,6 +147,7 @@ TfrmMain::~TfrmMain()
         FDoc->Editor().DragStarter = nullptr;
     }
     FKeys.reset();
+    delete FHomePage;
     FGalleries.reset();
     FLibrary.reset();
     if (Instance() == this)
@@ -455,6 +462,8 @@ void TfrmMain::FormCreate(const QStringList& arguments)
         qWarning("Start-up stopped");
     }
     SplashStep(8);
+    // 35. The start page.
+    NewHomePage();
     // 36.
     FSplash.reset();
 }
@@ -485,6 +494,11 @@ void TfrmMain::RunStartPage()
         move(screen()->availableGeometry().topLeft());
     initialiseAllignmentControls(*this);
     RefreshCommandStates();
+    ZoomToPageShown();
+}
+
+void TfrmMain::ZoomToPageShown()
+{
     try {
         if (FDoc->PageCount() > 0)
             FDoc->ZoomToPage();
@@ -493,6 +507,41 @@ void TfrmMain::RunStartPage()
         const QString zoom = QString::number(plat::RoundInt(FDoc->ZoomPercent())) + '%';
         Control<QComboBox>(QStringLiteral("cmbZoom"))->setEditText(zoom);
         Control<QComboBox>(QStringLiteral("AdvcbZoom"))->setEditText(zoom);
+    } catch (...) {
+    }
+}
+
+TfrmHomePage* TfrmMain::HomePage() const
+{
+    return FHomePage.data();
+}
+
+TfrmHomePage* TfrmMain::NewHomePage()
+{
+    delete FHomePage;
+    THomePageHost host;
+    host.SaveChanges = [this] { return AskBeforeReplacing(*FDoc, [this] { SaveToCurrentFile(*FDoc); }); };
+    host.ResetDocument = [this] { ResetDocument(); };
+    host.OpenProject = [this](const QString& file, bool asTemplate) {
+        if (LoadProjectFile(*this, file, asTemplate) && !asTemplate)
+            SetStatusFile(file, QStringLiteral("Last save Date :"), QStringLiteral("Time :"));
+    };
+    host.LoadTemplate = [this](const QString& file) { LoadProjectFile(*this, file, true); };
+    host.LoadObjectCategories = [this] { FLibrary->LoadObjectCategories(); };
+    host.InitialiseAlignment = [this] { initialiseAllignmentControls(*this); };
+    host.ShowMainWindow = [this] { show(); };
+    host.ZoomToPage = [this] { ZoomToPageShown(); };
+    host.MainLibrary = FLibrary.get();
+    FHomePage = new TfrmHomePage(*this, std::move(host), this);
+    FHomePage->setWindowFlag(Qt::Dialog);
+    return FHomePage;
+}
+
+void TfrmMain::ShowHomePage(bool fresh)
+{
+    try {
+        TfrmHomePage* page = fresh || !FHomePage ? NewHomePage() : FHomePage.data();
+        svc::RunDialog(*page);
     } catch (...) {
     }
 }
@@ -548,6 +597,9 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     svc::SetApplicationTerminating(true);
     if (FHelp && FHelp->Window())
         FHelp->Window()->close();
+    // The run ends with this window, also while a download's window is still up: quitting on the
+    // last window closed would wait for that one.
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 // ---- The routine layer's calls ----

@@ -29,6 +29,7 @@ class TShapeNames;
 class TWindowKeys;
 class TfrmProgress;
 class TInsertGalleries;
+class TfrmHomePage;
 class TObjectLibrary;
 class TRsRuler;
 class TRsRulerCorner;
@@ -93,6 +94,14 @@ public:
     TShapeNames& ShapeNames() { return *FShapeNames; }
     TObjectLibrary& Library() { return *FLibrary; }
     TInsertGalleries& Galleries() { return *FGalleries; }
+    // The start page made at start-up (null when start-up stopped before it).
+    TfrmHomePage* HomePage() const;
+    // A fresh start page in place of the last one.
+    TfrmHomePage* NewHomePage();
+    // Runs the start page modally (a fresh one unless it is the first run).
+    void ShowHomePage(bool fresh);
+    // The whole page in view; both zoom commands usable; the zoom boxes show the zoom.
+    void ZoomToPageShown();
     const TAppOptions& Options() const { return FOptions; }
     TDockPanel* Dock(const QString& name) const;
     // Whether the protected part of the start-up ran to its end.
@@ -145,6 +154,7 @@ private:
     std::unique_ptr<TfrmProgress> FSplash;
     std::unique_ptr<TObjectLibrary> FLibrary;
     std::unique_ptr<TInsertGalleries> FGalleries;
+    QPointer<TfrmHomePage> FHomePage;
     QString FLayerName;
     QStringList FRecentList;
     int FDesignDpi = 300;

@@ -3,9 +3,6 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileInfo>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -57,38 +54,6 @@ public:
     }
 };
 
-class TPrintService : public IPrintService {
-public:
-    QStringList Printers() override { return QPrinterInfo::availablePrinterNames(); }
-    bool ChoosePages(QPrinter& printer, int minPage, int maxPage, bool selectionAllowed,
-                     TPrintChoice& choice) override
-    {
-        QPrintDialog dialog(&printer);
-        QPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintPageRange;
-        if (selectionAllowed)
-            options |= QAbstractPrintDialog::PrintSelection;
-        dialog.setOptions(options);
-        dialog.setMinMax(minPage, maxPage);
-        dialog.setFromTo(minPage, maxPage);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        switch (dialog.printRange()) {
-        case QAbstractPrintDialog::Selection:
-            choice.Range = TPrintRange::Selection;
-            break;
-        case QAbstractPrintDialog::PageRange:
-            choice.Range = TPrintRange::Pages;
-            break;
-        default:
-            choice.Range = TPrintRange::All;
-            break;
-        }
-        choice.FromPage = dialog.fromPage();
-        choice.ToPage = dialog.toPage();
-        return true;
-    }
-};
-
 TDesktopServices& Installed()
 {
     static TDesktopServices services = RealDesktopServices();
@@ -110,7 +75,7 @@ void InstallDesktopServices(TDesktopServices services)
 TDesktopServices RealDesktopServices()
 {
     return {std::make_shared<TModalRunner>(), std::make_shared<TProcessStarter>(),
-            std::make_shared<TFileOpener>(), std::make_shared<TPrintService>()};
+            std::make_shared<TFileOpener>()};
 }
 
 int RunDialog(QDialog& dialog)

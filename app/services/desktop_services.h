@@ -1,13 +1,12 @@
 #pragma once
 // The desktop around the program beyond messages and choosers: modal forms, other programs, local
-// files handed to their default applications, and the printers. Each is a small interface; the
+// files handed to their default applications. Each is a small interface; the
 // program runs on the real implementations, tests install scripted ones.
 #include <QString>
 #include <QStringList>
 #include <memory>
 
 class QDialog;
-class QPrinter;
 
 namespace svc {
 
@@ -37,30 +36,10 @@ public:
     virtual bool OpenFile(const QString& path) = 0;
 };
 
-// Which pages the print dialog was left with.
-enum class TPrintRange { All, Selection, Pages };
-
-struct TPrintChoice {
-    TPrintRange Range = TPrintRange::All;
-    int FromPage = 1;
-    int ToPage = 1;
-};
-
-class IPrintService {
-public:
-    virtual ~IPrintService() = default;
-    virtual QStringList Printers() = 0;
-    // The print dialog over printer with pages minPage..maxPage offered (and the selection when
-    // allowed); false when cancelled.
-    virtual bool ChoosePages(QPrinter& printer, int minPage, int maxPage, bool selectionAllowed,
-                             TPrintChoice& choice) = 0;
-};
-
 struct TDesktopServices {
     std::shared_ptr<IDialogRunner> Dialogs;
     std::shared_ptr<IProcessStarter> Processes;
     std::shared_ptr<IFileOpener> Opener;
-    std::shared_ptr<IPrintService> Printing;
 };
 
 // The installed services; the real ones until something else is installed.

@@ -146,6 +146,18 @@ QStringList RecentFiles()
     return files;
 }
 
+QString RecentFileDate(const QString& fileName)
+{
+    plat::RegistryStore reg = ProductRegistry();
+    if (!reg.OpenKey(RecentKey(), false))
+        return {};
+    const int n = StoredCount(reg);
+    for (int k = 1; k <= n; ++k)
+        if (reg.ReadString(QString::number(k)) == fileName)
+            return reg.ReadString("D" + QString::number(k));
+    return {};
+}
+
 void LoadRecentMenu(QMenu& menu)
 {
     const QStringList files = RecentFiles();

@@ -25,6 +25,8 @@ void SaveTemplateThumbnail(TdtpDocument& document, const QString& fileName);
 void AddRecentFile(const QString& fileName);
 // The paths of the list, newest first (empty entries kept, so positions match the numbers).
 QStringList RecentFiles();
+// The stored date text ("D<n>") of the first entry holding fileName; empty when none does.
+QString RecentFileDate(const QString& fileName);
 // Fills menu with the first ten entries: actions "_menu" + k captioned k + "." + path, the path in
 // the action's data.
 void LoadRecentMenu(QMenu& menu);

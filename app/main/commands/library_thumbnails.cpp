@@ -1,11 +1,14 @@
 #include "app/main/commands/library_thumbnails.h"
 
+#include "app/services/app_state.h"
 #include "app/services/folders.h"
 #include "app/services/outside_world.h"
+#include "app/services/small_services.h"
 #include "engine/resource/dtp_resource.h"
 #include "platform/bitmap32.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QListWidget>
 #include <QPainter>
@@ -105,6 +108,24 @@ QStringList LibraryThumbnailFiles(const QString& folder, const QString& extensio
     return names;
 }
 
+QStringList LoadCategoryThumbnails(QListWidget& list, svc::TContentKind kind, const QString& category,
+                                   QProgressBar* bar)
+{
+    const bool templates = kind == svc::TContentKind::Templates;
+    const QString kindName = svc::KindName(kind);
+    const QString folder = svc::AppState().ContentFolder + "Thumbnails/" + kindName + '/' + category;
+    const QStringList files =
+        category.isEmpty() ? QStringList()
+                           : LibraryThumbnailFiles(
+                                 folder, templates ? kTemplateThumbnailExt : kObjectThumbnailExt, !templates);
+    const QString content = svc::AppState().ContentFolder + kindName + '/' + category + '/';
+    const QString extension = templates ? QStringLiteral(".jqz") : QStringLiteral(".png");
+    LoadThumbnailItems(
+        list, templates ? TThumbnailStyle::Template : TThumbnailStyle::Object, folder, files,
+        [&](const QString& caption) { return QFileInfo::exists(content + caption + extension); }, bar);
+    return files;
+}
+
 void ShowOfflineMessage()
 {
     svc::ShowInformation(
@@ -115,4 +136,14 @@ void ShowOfflineMessage()
         QStringLiteral(
             "You may use Frescola drawing tools to design your Graphic Design, but the experience is "
             "greatly enhanced by using the downloaded templates and objects."));
+}
+
+void FetchWhenMissing(const QString& file, const std::function<void()>& download)
+{
+    if (QFileInfo::exists(file))
+        return;
+    if (svc::IsOnline())
+        download();
+    else
+        ShowOfflineMessage();
 }

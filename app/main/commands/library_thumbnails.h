@@ -2,6 +2,8 @@
 // The thumbnail lists of the content library, shared by the main window's object library and the
 // start page: one list item per thumbnail file, captioned after the file, with a sub-item saying
 // whether the content itself is on disk ("0") or must still be downloaded ("1", drawn red).
+#include "app/services/content/content_listing.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -42,5 +44,14 @@ QStringList LibraryCategories(const QString& folder);
 // beginning with "TB_", otherwise those are left out.
 QStringList LibraryThumbnailFiles(const QString& folder, const QString& extension, bool withPrefix);
 
+// The thumbnails of a category of the content folder into list: templates (their own names, the
+// template file ".jqz" tested) or objects ("TB_" names, the picture ".png" tested). Returns the file
+// names, item i belonging to entry i; none for an empty category.
+QStringList LoadCategoryThumbnails(QListWidget& list, svc::TContentKind kind, const QString& category,
+                                   QProgressBar* bar);
+
 // Shown wherever content would be downloaded but the computer is offline.
 void ShowOfflineMessage();
+// A file of the library that is missing is fetched by download when the computer is online;
+// offline, the user is told.
+void FetchWhenMissing(const QString& file, const std::function<void()>& download);

@@ -27,11 +27,6 @@
 
 namespace {
 
-QString ThumbnailFolder(const QString& category)
-{
-    return svc::AppState().ContentFolder + QStringLiteral("Thumbnails/Objects/") + category;
-}
-
 QString ObjectFolder(const QString& category)
 {
     return svc::AppState().ContentFolder + QStringLiteral("Objects/") + category;
@@ -116,18 +111,8 @@ void TObjectLibrary::LoadObjectCategories()
 
 QStringList TObjectLibrary::LoadObjectThumbnails()
 {
-    const QString category = CurrentCategory();
-    const QString folder = ThumbnailFolder(category);
-    const QStringList files =
-        category.isEmpty() ? QStringList() : LibraryThumbnailFiles(folder, kObjectThumbnailExt, true);
-    const QString objects = ObjectFolder(category);
-    LoadThumbnailItems(
-        *List(), TThumbnailStyle::Object, folder, files,
-        [&](const QString& caption) {
-            return QFileInfo::exists(objects + '/' + caption + QStringLiteral(".png"));
-        },
-        FContext.Control<QProgressBar>(QStringLiteral("pbFill")));
-    return files;
+    return LoadCategoryThumbnails(*List(), svc::TContentKind::Objects, CurrentCategory(),
+                                  FContext.Control<QProgressBar>(QStringLiteral("pbFill")));
 }
 
 void TObjectLibrary::InsertClickedObject()
@@ -142,10 +127,7 @@ void TObjectLibrary::InsertClickedObject()
         const QString category = CurrentCategory();
         const QString picture = ObjectFolder(category) + '/' + item->text() + QStringLiteral(".png");
         if (!QFileInfo::exists(picture)) {
-            if (svc::IsOnline())
-                svc::DownloadObjectImage();
-            else
-                ShowOfflineMessage();
+            FetchWhenMissing(picture, [] { svc::DownloadObjectImage(); });
             SetItemSubItem(*item, QFileInfo::exists(picture) ? QStringLiteral("0") : QStringLiteral("1"));
             list->viewport()->update();
         }

@@ -1,10 +1,9 @@
 #pragma once
 // Scripted stand-ins for the desktop services: forms run without a modal loop through a script that
-// clicks on them, programs and opened files are recorded, and the printer dialog answers as told.
+// clicks on them, and programs and opened files are recorded.
 #include "app/services/desktop_services.h"
 
 #include <QDialog>
-#include <QPrinter>
 #include <QSet>
 #include <QStringList>
 #include <functional>
@@ -72,37 +71,10 @@ public:
     bool Succeeds = true;
 };
 
-// The print dialog's answer; the printer writes a PDF to OutputFile.
-class TScriptedPrinting : public svc::IPrintService {
-public:
-    QStringList Printers() override { return Names; }
-    bool ChoosePages(QPrinter& printer, int minPage, int maxPage, bool selectionAllowed,
-                     svc::TPrintChoice& choice) override
-    {
-        Asked = true;
-        MinPage = minPage;
-        MaxPage = maxPage;
-        SelectionAllowed = selectionAllowed;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(OutputFile);
-        choice = Choice;
-        JobTitle = [&printer] { return printer.docName(); };
-        return Accept;
-    }
-    QStringList Names{"Office"};
-    svc::TPrintChoice Choice;
-    bool Accept = true;
-    QString OutputFile;
-    bool Asked = false;
-    int MinPage = 0, MaxPage = 0;
-    bool SelectionAllowed = false;
-    std::function<QString()> JobTitle;
-};
-
 // Installs the doubles for the life of the object.
 class TDesktopDoubles {
 public:
-    TDesktopDoubles() { svc::InstallDesktopServices({Dialogs, Processes, Opener, Printing}); }
+    TDesktopDoubles() { svc::InstallDesktopServices({Dialogs, Processes, Opener}); }
     ~TDesktopDoubles() { svc::InstallDesktopServices(svc::RealDesktopServices()); }
     TDesktopDoubles(const TDesktopDoubles&) = delete;
     TDesktopDoubles& operator=(const TDesktopDoubles&) = delete;
@@ -110,7 +82,6 @@ public:
     std::shared_ptr<TScriptedDialogs> Dialogs = std::make_shared<TScriptedDialogs>();
     std::shared_ptr<TRecordingProcesses> Processes = std::make_shared<TRecordingProcesses>();
     std::shared_ptr<TRecordingOpener> Opener = std::make_shared<TRecordingOpener>();
-    std::shared_ptr<TScriptedPrinting> Printing = std::make_shared<TScriptedPrinting>();
 };
 
 } // namespace apptest

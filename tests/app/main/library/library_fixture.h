@@ -10,6 +10,13 @@
 
 namespace librarytest {
 
+// Shown when content would be downloaded but the computer is offline.
+inline const QString kOffline = QStringLiteral(
+    "We have detected that you are not connected to the Internet.  To download the content of Templates and "
+    "objects, please connect to the internet & try again.\n\rYou may use Frescola drawing tools to design "
+    "your "
+    "Graphic Design, but the experience is greatly enhanced by using the downloaded templates and objects.");
+
 inline QByteArray Png(QSize size, QColor colour)
 {
     QImage image(size, QImage::Format_ARGB32);

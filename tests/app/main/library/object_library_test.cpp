@@ -22,13 +22,8 @@
 
 namespace {
 
+using librarytest::kOffline;
 using librarytest::Png;
-
-const QString kOffline = QStringLiteral(
-    "We have detected that you are not connected to the Internet.  To download the content of Templates and "
-    "objects, please connect to the internet & try again.\n\rYou may use Frescola drawing tools to design "
-    "your "
-    "Graphic Design, but the experience is greatly enhanced by using the downloaded templates and objects.");
 
 class ObjectLibraryTest : public maintest::MainWindowTest {
 protected:
