@@ -1,9 +1,12 @@
 #include "app/main/frm_main.h"
 
+#include "app/dialogs/export/frm_export.h"
 #include "app/dialogs/frm_progress.h"
 #include "app/main/canvas_input.h"
+#include "app/main/commands/app_menu_commands.h"
 #include "app/main/commands/insert_galleries.h"
 #include "app/main/commands/object_library.h"
+#include "app/main/commands/output_commands.h"
 #include "app/main/commands/project_calls.h"
 #include "app/main/help/help_system.h"
 #include "app/main/help/help_viewer.h"
@@ -100,6 +103,7 @@ TfrmMain::TfrmMain(const TAppOptions& options, const QStringList& arguments, QWi
     FLibrary = std::make_unique<TObjectLibrary>(*this);
     FGalleries = std::make_unique<TInsertGalleries>(*this);
     StartPage = [this] { ShowHomePage(false); };
+    BindAppMenu();
     connect(Control<QToolButton>(QStringLiteral("AdvGlowButton20")), &QToolButton::clicked, this,
             [this] { ShowHomePage(true); });
     svc::SetMainWindow(this);
@@ -148,6 +152,8 @@ TfrmMain::~TfrmMain()
     }
     FKeys.reset();
     delete FHomePage;
+    FAppCommands.reset();
+    FOutput.reset();
     FGalleries.reset();
     FLibrary.reset();
     if (Instance() == this)
@@ -353,8 +359,7 @@ void TfrmMain::FormCreate(const QStringList& arguments)
     FPickTarget = 0;
     FDesignDpi = 300;
     // 7. The application menu's recent list.
-    FRecentList = svc::RecentFiles();
-    Control<TAppMenu>(QStringLiteral("AdvPreviewMainMenu"))->SetRecentProjects(FRecentList);
+    FAppCommands->LoadAppMenuRecent();
     // 8.
     state.VersionText = svc::GetVersionInfoText();
     // 9.
@@ -511,6 +516,48 @@ void TfrmMain::ZoomToPageShown()
     }
 }
 
+void TfrmMain::BindAppMenu()
+{
+    FOutput = std::make_unique<TOutputCommands>(*this);
+    auto saveChanges = [this] { return AskBeforeReplacing(*FDoc, [this] { SaveToCurrentFile(*FDoc); }); };
+    auto opened = [this](const QString& file) {
+        SetStatusFile(file, QStringLiteral("Last save Date :"), QStringLiteral("Time :"));
+    };
+    TAppMenuHost host;
+    host.SaveChanges = saveChanges;
+    host.Save = [this] { SaveToCurrentFile(*FDoc); };
+    host.Open = [this, saveChanges, opened] { OpenProjectDialog(*this, saveChanges, opened); };
+    host.OpenRecent = [this, opened](const QString& file) {
+        if (LoadProjectFile(*this, file, false))
+            opened(file);
+    };
+    host.Close = [this, saveChanges] {
+        CloseProject(
+            *this, saveChanges, [this] { ShowNoDocumentState(); },
+            [this](const QString& file, const QString& date, const QString& time) {
+                SetStatusFile(file, date, time);
+            });
+    };
+    host.Revert = [this] { RevertProject(*this); };
+    host.Export = [this](int tag) {
+        TfrmExport wizard(this);
+        wizard.Tag = tag;
+        svc::RunDialog(wizard);
+    };
+    host.ResetDocument = [this] { ResetDocument(); };
+    host.ZoomToPage = [this] { ZoomToPageShown(); };
+    host.ShowHelpTopic = [this](const QString& topic) { FHelp->ShowHelpTopic(topic); };
+    host.ShowTips = [this] { FHelp->ShowTips(); };
+    FAppCommands = std::make_unique<TAppMenuCommands>(*this, std::move(host), *FOutput);
+    FAppCommands->Bind();
+    // A click on an empty canvas leaves no tool showing an old shape's values.
+    FCanvasInput->OnMouseUp = [this](QPoint) {
+        TdtpPage* page = FDoc->GetCurrentPage();
+        if (page && page->GetShapeCount() == 0)
+            FAppCommands->ResetToolControls();
+    };
+}
+
 TfrmHomePage* TfrmMain::HomePage() const
 {
     return FHomePage.data();
@@ -629,7 +676,7 @@ void TfrmMain::ClearRecentProjects()
 {
     if (FControls.Contains(QStringLiteral("mnuRecentProjects")))
         Control<QMenu>(QStringLiteral("mnuRecentProjects"))->clear();
-    FRecentList.clear();
+    FAppCommands->ClearRecent();
 }
 
 void TfrmMain::ClearShapeNameCounters()

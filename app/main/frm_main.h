@@ -28,7 +28,9 @@ class TRibbon;
 class TShapeNames;
 class TWindowKeys;
 class TfrmProgress;
+class TAppMenuCommands;
 class TInsertGalleries;
+class TOutputCommands;
 class TfrmHomePage;
 class TObjectLibrary;
 class TRsRuler;
@@ -94,6 +96,8 @@ public:
     TShapeNames& ShapeNames() { return *FShapeNames; }
     TObjectLibrary& Library() { return *FLibrary; }
     TInsertGalleries& Galleries() { return *FGalleries; }
+    TOutputCommands& Output() { return *FOutput; }
+    TAppMenuCommands& AppMenuCommands() { return *FAppCommands; }
     // The start page made at start-up (null when start-up stopped before it).
     TfrmHomePage* HomePage() const;
     // A fresh start page in place of the last one.
@@ -126,6 +130,8 @@ private:
     void FormCreate(const QStringList& arguments);
     void FormShow();
     void RunStartPage();
+    // The application menu, Help and View menus and the quick-access buttons.
+    void BindAppMenu();
     void QuitAfterShow();
     void CloseModalsUntilPainted();
     void SplashStep(int amount);
@@ -154,9 +160,10 @@ private:
     std::unique_ptr<TfrmProgress> FSplash;
     std::unique_ptr<TObjectLibrary> FLibrary;
     std::unique_ptr<TInsertGalleries> FGalleries;
+    std::unique_ptr<TOutputCommands> FOutput;
+    std::unique_ptr<TAppMenuCommands> FAppCommands;
     QPointer<TfrmHomePage> FHomePage;
     QString FLayerName;
-    QStringList FRecentList;
     int FDesignDpi = 300;
     int FPickTarget = 0;
     bool FStartupCompleted = false;

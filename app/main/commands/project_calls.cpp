@@ -5,6 +5,7 @@
 #include "app/services/outside_world.h"
 #include "app/services/projects.h"
 #include "app/services/routines/shape_factory.h"
+#include "app/services/small_services.h"
 #include "engine/document/dtp_document.h"
 
 #include <QFileInfo>
@@ -55,4 +56,53 @@ bool LoadProjectFile(IMainContext& context, const QString& fileName, bool asTemp
     context.ShowShapePanels();
     context.RefreshCommandStates();
     return true;
+}
+
+QString ChooseProjectFile()
+{
+    const svc::TAppState& state = svc::AppState();
+    return svc::Services().Files->OpenFile(state.AppProductName, state.ProjectsFolder,
+                                           state.AppProductName + QStringLiteral(" Files (*.ywq)|*.ywq"));
+}
+
+void OpenProjectDialog(IMainContext& context, const std::function<bool()>& saveChanges,
+                       const std::function<void(const QString& file)>& opened)
+{
+    if (!saveChanges())
+        return;
+    const QString file = ChooseProjectFile();
+    if (file.isEmpty())
+        return;
+    const svc::TWaitCursor wait;
+    if (LoadProjectFile(context, file, false))
+        opened(file);
+}
+
+void CloseProject(IMainContext& context, const std::function<bool()>& saveChanges,
+                  const std::function<void()>& showNoDocumentState,
+                  const std::function<void(const QString&, const QString&, const QString&)>& setStatusFile)
+{
+    if (!saveChanges())
+        return;
+    TdtpDocument& document = context.Document();
+    document.ClearUndo();
+    while (document.PageCount() > 0)
+        document.DeletePage(document.PageCount() - 1);
+    document.ClearUndo();
+    document.SetModified(false);
+    setStatusFile(QStringLiteral("File not saved..."), QStringLiteral("Last save Date :"),
+                  QStringLiteral("Time :"));
+    showNoDocumentState();
+}
+
+void RevertProject(IMainContext& context)
+{
+    TdtpDocument& document = context.Document();
+    if (!document.Modified() || svc::ConfirmRevert() != svc::mrYes)
+        return;
+    for (int i = document.UndoCount(); i > 0; --i)
+        document.Undo();
+    document.ClearUndo();
+    context.RefreshShapeTools();
+    context.RefreshCommandStates();
 }

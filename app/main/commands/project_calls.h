@@ -18,3 +18,16 @@ void SaveToCurrentFile(TdtpDocument& document);
 // Loads the file into the main document (a template leaves no file name behind); a file that cannot
 // be read is reported. True when loaded.
 bool LoadProjectFile(IMainContext& context, const QString& fileName, bool asTemplate);
+
+// The open dialog over the projects folder for the product's project files; empty when cancelled.
+QString ChooseProjectFile();
+
+// Open, Close and Revert of the project as the application menu runs them.
+void OpenProjectDialog(IMainContext& context, const std::function<bool()>& saveChanges,
+                       const std::function<void(const QString& file)>& opened);
+// Asks first; then no page, not modified, the status of no file and every tool disabled.
+void CloseProject(IMainContext& context, const std::function<bool()>& saveChanges,
+                  const std::function<void()>& showNoDocumentState,
+                  const std::function<void(const QString&, const QString&, const QString&)>& setStatusFile);
+// A modified design back to its last saved state after the question.
+void RevertProject(IMainContext& context);

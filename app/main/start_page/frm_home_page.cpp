@@ -1,6 +1,7 @@
 #include "app/main/start_page/frm_home_page.h"
 
 #include "app/main/commands/library_thumbnails.h"
+#include "app/main/commands/project_calls.h"
 #include "app/main/main_context.h"
 #include "app/services/app_state.h"
 #include "app/services/content/content_download.h"
@@ -568,10 +569,7 @@ void TfrmHomePage::OpenProjectFile()
 {
     if (FHost.SaveChanges && !FHost.SaveChanges())
         return;
-    const svc::TAppState& state = svc::AppState();
-    const QString file =
-        svc::Services().Files->OpenFile(state.AppProductName, state.ProjectsFolder,
-                                        state.AppProductName + QStringLiteral(" Files (*.ywq)|*.ywq"));
+    const QString file = ChooseProjectFile();
     if (file.isEmpty())
         return;
     const svc::TWaitCursor wait;

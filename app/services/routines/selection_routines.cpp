@@ -194,6 +194,17 @@ void SetSelectionFontHeight(TdtpDocument& document, double height)
                                       [&](TdtpTextBaseShape& shape) { shape.SetFontHeight(height); });
 }
 
+void SetSelectionFontStyle(TdtpDocument& document, int style, bool on)
+{
+    if (style < 0 || style > 3)
+        return;
+    const int flags[] = {fsBold, fsItalic, fsUnderline, fsStrikeOut};
+    const int flag = flags[style];
+    RunOnSelection<TdtpTextBaseShape>(document, [&](TdtpTextBaseShape& shape) {
+        shape.SetFontStyle(on ? shape.FontStyle() | flag : shape.FontStyle() & ~flag);
+    });
+}
+
 void SetSelectionAutoSize(TdtpDocument& document, bool value)
 {
     RunOnSelection<TdtpTextBaseShape>(document, [&](TdtpTextBaseShape& shape) { shape.SetAutoSize(value); });

@@ -48,6 +48,8 @@ void SetSelectionText(TdtpDocument& document, const QString& text);
 void SetSelectionFontName(TdtpDocument& document, const QString& name);
 void SetSelectionFontHeight(TdtpDocument& document, double height);
 void SetSelectionAutoSize(TdtpDocument& document, bool value);
+// Style 0 bold, 1 italic, 2 underline, 3 strike-out switched on or off; other styles change nothing.
+void SetSelectionFontStyle(TdtpDocument& document, int style, bool on);
 // 0 left, 1 right, 2 centre; runs also while the tool panels load.
 void SetSelectionTextAlignment(TdtpDocument& document, int alignment);
 void SetSelectionWordWrap(TdtpDocument& document, bool value);
