@@ -444,6 +444,9 @@ protected:
     virtual void ScrollChanged();
 
 private:
+    // One step in or out: the view and ZoomPercent scaled alike (by what the zoom's bounds let the
+    // step apply).
+    void ZoomStep(bool in);
     friend class TBusyScope;
     friend class TdtpDocumentEditor;
     friend class TAppStartCursorScope;

@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -136,7 +137,9 @@ void TdtpDocument::PaintToCanvas(QPainter& canvas, const QRect& clip)
     TdtpRenderInfo info;
     info.Device = dtScreen;
     info.BackColor = plat::Color32(page->PageColor(), 0);
-    info.Dpm = FSettings.RenderAtScreenRes ? FSettings.ScreenDpm * dpr : FSettings.RenderDpm;
+    // Following the screen, caches render at the zoom held to the render bound (as RenderDpm is).
+    info.Dpm = FSettings.RenderAtScreenRes ? std::clamp(FSettings.ScreenDpm, kMinDpm, kMaxDpm) * dpr
+                                           : FSettings.RenderDpm;
     info.StretchFilter = FSettings.Quality;
     TdtpShape::PaintToBitmap(*page, bitmap, {tl.x(), tl.y(), br.x(), br.y()}, false, info);
     // The page paints itself opaque; the alpha bytes must say so too.
