@@ -141,7 +141,7 @@ void TdtpDocument::PaintToCanvas(QPainter& canvas, const QRect& clip)
     info.Dpm = FSettings.RenderAtScreenRes ? std::clamp(FSettings.ScreenDpm, kMinDpm, kMaxDpm) * dpr
                                            : FSettings.RenderDpm;
     info.StretchFilter = FSettings.Quality;
-    TdtpShape::PaintToBitmap(*page, bitmap, {tl.x(), tl.y(), br.x(), br.y()}, false, info);
+    TdtpShape::PaintToBitmapBanded(*page, bitmap, {tl.x(), tl.y(), br.x(), br.y()}, false, info);
     // The page paints itself opaque; the alpha bytes must say so too.
     QImage image = bitmap.OpaqueImage(bitmap.BoundsRect());
     image.setDevicePixelRatio(dpr);

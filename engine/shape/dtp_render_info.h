@@ -6,6 +6,11 @@
 
 enum TDeviceType : std::uint8_t { dtScreen = 0, dtPrinter = 1, dtTransparent = 2 };
 
+// Which part of a render a walk of the shape tree does. A banded render first prepares every shape
+// (mappings, outline polygons, caches) on one thread, then composites bands of the target on
+// several, reading shape state only, then releases what was to be freed after use.
+enum TdtpRenderPass : std::uint8_t { rpWhole = 0, rpPrepare = 1, rpComposite = 2, rpRelease = 3 };
+
 struct TdtpRenderInfo {
     TDeviceType Device = dtScreen;
     // Colour render caches are cleared to.
@@ -18,4 +23,5 @@ struct TdtpRenderInfo {
     bool FreeCacheAfter = false;
     // A cache made at a higher resolution than Dpm is made again.
     bool ExactDpm = false;
+    TdtpRenderPass Pass = rpWhole;
 };
