@@ -172,8 +172,9 @@ void TdtpShape::InvalidateCache()
 
 void TdtpShape::Invalidate()
 {
+    // Antialiased edges and oversampled caches reach a pixel past the rounded bounds.
     if (FDocument)
-        FDocument->InvalidateRect(GetScreenBounds());
+        FDocument->InvalidateRect(GetScreenBounds().adjusted(-2, -2, 2, 2));
     if (FParent)
         FParent->InvalidateCache();
 }
