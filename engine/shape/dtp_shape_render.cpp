@@ -228,7 +228,8 @@ void TdtpShape::PaintToBitmapAt(TdtpShape& shape, TBitmap32& bitmap, const TFloa
               : shape.GetParentBounds(true);
     if (!Intersects(area, rect))
         return;
-    if (info.Pass == rpComposite && OutsideClip(area, rect, bitmap))
+    // A part of the target is rendered alone: shapes outside it are left as they are.
+    if (OutsideClip(area, rect, bitmap))
         return;
     if (shape.NeedsTransformedRender()) {
         PaintTransformedAt(shape, bitmap, rect, local, info, depth);
@@ -412,7 +413,7 @@ void TdtpShape::PaintToBitmapBanded(TdtpShape& shape, TBitmap32& bitmap, const T
     if (bands <= 0) {
         // One band per thread: each band rasterises again the edges of the shapes that reach into
         // it, so more and thinner bands cost more than they even out.
-        constexpr int kMinBandRows = 32;
+        constexpr int kMinBandRows = 8;
         bands = threads > 1 ? std::min(threads, std::max(1, clip.height() / kMinBandRows)) : 1;
     }
     bands = std::min(bands, std::max(1, clip.height()));
