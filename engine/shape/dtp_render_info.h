@@ -3,6 +3,9 @@
 #include "platform/blend.h"
 
 #include <cstdint>
+#include <vector>
+
+class TdtpShape;
 
 enum TDeviceType : std::uint8_t { dtScreen = 0, dtPrinter = 1, dtTransparent = 2 };
 
@@ -24,4 +27,7 @@ struct TdtpRenderInfo {
     // A cache made at a higher resolution than Dpm is made again.
     bool ExactDpm = false;
     TdtpRenderPass Pass = rpWhole;
+    // In a prepare pass: where shapes whose preparation may run on other threads are put, to be
+    // prepared together after the walk (null: each is prepared where it is met).
+    std::vector<TdtpShape*>* PrepareLater = nullptr;
 };

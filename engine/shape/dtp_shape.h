@@ -205,6 +205,8 @@ public:
     // Builds what Paint reads for the mapping just set (outline polygons and the like), so that
     // bands composited in parallel only read the shape.
     virtual void PrepareRender(const TdtpRenderInfo& info) { (void)info; }
+    // True when PrepareRender touches nothing but the shape itself, so shapes may prepare at once.
+    virtual bool PreparesInParallel() const { return false; }
     // False when painting the shape itself may not leave the calling thread (hooks into the
     // application, the resources' lock).
     virtual bool CompositesInParallel() const { return true; }

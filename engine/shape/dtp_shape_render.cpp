@@ -266,8 +266,12 @@ void TdtpShape::PaintDirectAt(TdtpShape& shape, TBitmap32& bitmap, const TFloatR
         const double sy = bitmap.Height() / rh;
         shape.SetRenderInfo({sx, 0, 0, sy, -rect.Left * sx, -rect.Top * sy});
     }
-    if (info.Pass == rpPrepare)
-        shape.PrepareRender(info);
+    if (info.Pass == rpPrepare) {
+        if (info.PrepareLater && shape.PreparesInParallel())
+            info.PrepareLater->push_back(&shape);
+        else
+            shape.PrepareRender(info);
+    }
     if (Draws(info)) {
         shape.Paint(bitmap, info);
         if (shape.UsesCanvas() && !bitmap.Empty()) {
@@ -423,7 +427,12 @@ void TdtpShape::PaintToBitmapBanded(TdtpShape& shape, TBitmap32& bitmap, const T
     }
     TdtpRenderInfo pass = info;
     pass.Pass = rpPrepare;
+    std::vector<TdtpShape*> later;
+    pass.PrepareLater = &later;
     PaintToBitmapAt(shape, bitmap, rect, local, pass, 0);
+    pass.PrepareLater = nullptr;
+    plat::RunTasks(
+        int(later.size()), [&](int i) { later[std::size_t(i)]->PrepareRender(pass); }, threads);
     pass.Pass = rpComposite;
     plat::RunTasks(
         bands,
