@@ -20,7 +20,10 @@
 #include "app/main/sync/shape_panels.h"
 #include "app/main/sync/tool_scopes.h"
 #include "app/main/sync/tool_sync.h"
+#include "app/main/tools/shape_tools.h"
 #include "app/main/tools/startup_tools.h"
+#include "app/main/tools/tool_controls.h"
+#include "app/main/tools/tool_conventions.h"
 #include "app/main/window_keys.h"
 #include "app/services/app_state.h"
 #include "app/services/folders.h"
@@ -133,6 +136,7 @@ TfrmMain::~TfrmMain()
         FDoc->OnLoadAdditionalInfo = nullptr;
         FDoc->OnSaveAdditionalInfo = nullptr;
         FDoc->OnMouseDown = nullptr;
+        FDoc->OnMouseUp = nullptr;
         FDoc->OnShapeDestroy = [](TdtpDocument*, TdtpShape* shape) { svc::ForgetDestroyedShape(shape); };
         FDoc->Editor().DragStarter = nullptr;
     }
@@ -298,6 +302,20 @@ void TfrmMain::BindDocument()
         RefreshShapeTools();
         ShowShapePanels();
     };
+    FCanvasInput->OnClick = [this](QPoint) { FShapePanels->UpdateRibbonForSelection(); };
+    FCanvasInput->OnDblClick = [this](QPoint) {
+        try {
+            CanvasDoubleClick(*this);
+        } catch (...) {
+        }
+    };
+    FDoc->OnMouseUp = [this](TdtpDocument*, Qt::MouseButton, unsigned, int, int) {
+        try {
+            tools::CanvasMouseUp(*this);
+        } catch (...) {
+        }
+    };
+    BindToolControls(*this);
     FKeys = std::make_unique<TWindowKeys>(*this, *FDoc, *FStatus);
     // Pages the document loads lazily get their effect slots as they come.
     FDoc->OnPageLoaded = [](TdtpDocument* document, TdtpPage* page) {
