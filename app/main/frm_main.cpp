@@ -27,7 +27,6 @@
 #include "app/main/window_keys.h"
 #include "app/services/app_state.h"
 #include "app/services/folders.h"
-#include "app/services/form_support.h"
 #include "app/services/outside_world.h"
 #include "app/services/projects.h"
 #include "app/services/registry_values.h"
@@ -164,6 +163,8 @@ void TfrmMain::BuildWindow()
     FRightBar = new TAutoHideBar(QStringLiteral("barAutoHideRight"), this);
     addToolBar(Qt::LeftToolBarArea, FLeftBar);
     addToolBar(Qt::RightToolBarArea, FRightBar);
+    FControls.Add(FLeftBar);
+    FControls.Add(FRightBar);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
@@ -556,6 +557,11 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 }
 
 // ---- The routine layer's calls ----
+
+QWidget* TfrmMain::Window()
+{
+    return FShown && !FClosing ? this : nullptr;
+}
 
 void TfrmMain::RenameLayerShape(const QString& name)
 {
