@@ -20,6 +20,7 @@
 #include "app/main/sync/shape_panels.h"
 #include "app/main/sync/tool_scopes.h"
 #include "app/main/sync/tool_sync.h"
+#include "app/main/tools/screen_picker.h"
 #include "app/main/tools/shape_tools.h"
 #include "app/main/tools/startup_tools.h"
 #include "app/main/tools/tool_controls.h"
@@ -317,6 +318,7 @@ void TfrmMain::BindDocument()
         }
     };
     BindToolControls(*this);
+    new TScreenPicker(*this);
     FKeys = std::make_unique<TWindowKeys>(*this, *FDoc, *FStatus);
     // Pages the document loads lazily get their effect slots as they come.
     FDoc->OnPageLoaded = [](TdtpDocument* document, TdtpPage* page) {

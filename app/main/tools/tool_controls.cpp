@@ -1,5 +1,6 @@
 #include "app/main/tools/tool_controls.h"
 
+#include "app/main/tools/canvas_tools.h"
 #include "app/main/tools/colour_tools/brightness_bar.h"
 #include "app/main/tools/colour_tools/colour_choose.h"
 #include "app/main/tools/colour_tools/gradient_bar.h"
@@ -42,4 +43,5 @@ void BindToolControls(IMainContext& context)
     BindEmbossBar(context);
     BindMaskBar(context);
     BindSepiaBar(context);
+    BindCanvasTools(context);
 }
