@@ -7,6 +7,7 @@
 #include "app/main/help/tips_window.h"
 #include "app/main/main_status_bar.h"
 #include "app/main/menus/classic_menus.h"
+#include "app/main/menus/menu_keys.h"
 #include "app/main/panels/auto_hide_bar.h"
 #include "app/main/panels/dock_panels.h"
 #include "app/main/panels/side_panels.h"
@@ -320,6 +321,7 @@ void TfrmMain::BindDocument()
     BindToolControls(*this);
     new TScreenPicker(*this);
     FKeys = std::make_unique<TWindowKeys>(*this, *FDoc, *FStatus);
+    BindMenuKeys(*this, *FKeys, *FHelp);
     // Pages the document loads lazily get their effect slots as they come.
     FDoc->OnPageLoaded = [](TdtpDocument* document, TdtpPage* page) {
         if (document && page)
