@@ -4,12 +4,14 @@
 #include "app/main/ribbon/ribbon.h"
 #include "app/main/tools/canvas_tools.h"
 #include "app/main/tools/frame_controls.h"
+#include "engine/document/dtp_document_editor.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
 #include "engine/text/dtp_text_shape.h"
 #include "tests/app/main/tools/tools_test_support.h"
 
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QMouseEvent>
 #include <QScrollArea>
 
 namespace {
@@ -90,6 +92,17 @@ TEST_F(FrameCanvasTest, CanvasOptionButtons)
     info->HidePanel();
     emit C<TRibbonToolBar>("AdvToolBarNCCanvas")->OptionClicked();
     EXPECT_FALSE(info->isHidden());
+}
+
+TEST_F(FrameCanvasTest, ADoubleClickEndsAWaitingInsertionFirst)
+{
+    Click("BtnTxtSimple");
+    ASSERT_EQ(Doc().Editor().InteractionMode(), imWaitInsert);
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(30, 30), QPointF(30, 30), Qt::LeftButton,
+                      Qt::LeftButton, {});
+    QCoreApplication::sendEvent(Doc().viewport(), &click);
+    EXPECT_EQ(Doc().Editor().InteractionMode(), imIdle);
+    EXPECT_EQ(Doc().GetCurrentPage()->GetShapeCount(), 0) << "nothing placed by the double click";
 }
 
 } // namespace
