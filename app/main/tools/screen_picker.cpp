@@ -86,6 +86,7 @@ TScreenPicker::TScreenPicker(IMainContext& context)
       FGrab(std::make_unique<TWidgetPointerGrab>())
 {
     setObjectName(QStringLiteral("ScreenPicker"));
+    FWindow = context.MainWindow();
     for (int i = 0; i < 2; ++i) {
         FTimers[i] = new QTimer(this);
         FTimers[i]->setObjectName(i == 0 ? QStringLiteral("PickTmr") : QStringLiteral("PickTmr2"));
@@ -246,11 +247,12 @@ void TScreenPicker::PaintMagnifier(QWidget& box)
 
 bool TScreenPicker::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Paint && watched != FContext.MainWindow()) {
+    // The window's own pointer: events still arrive while the window is being destroyed.
+    if (event->type() == QEvent::Paint && watched != FWindow) {
         Quietly([&] { PaintMagnifier(*static_cast<QWidget*>(watched)); });
         return true;
     }
-    if (watched == FContext.MainWindow() && event->type() == QEvent::MouseButtonPress && FPicking) {
+    if (watched == FWindow && event->type() == QEvent::MouseButtonPress && FPicking) {
         const auto button = static_cast<QMouseEvent*>(event)->button();
         if (button == Qt::LeftButton || button == Qt::RightButton) {
             Quietly([&] { End(true); });

@@ -59,6 +59,7 @@ private:
     void ColourForShapes();
 
     IMainContext& FContext;
+    QObject* FWindow;
     std::unique_ptr<plat::IScreenSampler> FSampler;
     std::unique_ptr<IPointerGrab> FGrab;
     QTimer* FTimers[2];
