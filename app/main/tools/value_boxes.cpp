@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr TValueBoxSpec kBoxes[] = {
+constexpr TValueBoxRow kBoxes[] = {
     {"txtAdvTPOpacityValue", "XTBAdvTPOpacity", false, 0, 255, "255", 255},
     {"TxtShapesWidthValue", "XTBShapesWidth", false, 0, 200, "200", 200},
     {"TxtShapesHeightValue", "XTBShapesHeight", false, 0, 200, "200", 200},
@@ -56,32 +56,32 @@ constexpr const char* kDisplayBoxes[] = {"txtImageOpacityValue", "txtShapesOpaci
 constexpr const char* kDisplaySliders[] = {"XTBImageOpacity", "XTBShapesOpacity", "XTBShapesfillOpacity",
                                            "XTBShapesOutlineWidth"};
 
-bool IsShadowOpacity(const TValueBoxSpec& spec)
+bool IsShadowOpacity(const TValueBoxRow& row)
 {
-    return QLatin1String(spec.Slider) == QLatin1String("XTBShadowOpacity2");
+    return QLatin1String(row.Slider) == QLatin1String("XTBShadowOpacity2");
 }
 
-void Commit(IMainContext& context, const TValueBoxSpec& spec)
+void Commit(IMainContext& context, const TValueBoxRow& row)
 {
-    auto* box = context.Control<TValueBox>(QString::fromLatin1(spec.Box));
-    if (spec.MinusInsideIsZero && box->text().indexOf('-', 1) > 0)
+    auto* box = context.Control<TValueBox>(QString::fromLatin1(row.Box));
+    if (row.MinusInsideIsZero && box->text().indexOf('-', 1) > 0)
         box->setText(QStringLiteral("0"));
     int value = 0;
     if (!TValueBox::ReadWholeNumber(box->text(), value))
         return;
-    if (value < spec.Min || value > spec.Max) {
-        box->setText(QString::fromLatin1(spec.FallbackText));
-        tools::SetPosition(context, spec.Slider, spec.FallbackPosition);
+    if (value < row.Min || value > row.Max) {
+        box->setText(QString::fromLatin1(row.FallbackText));
+        tools::SetPosition(context, row.Slider, row.FallbackPosition);
         return;
     }
-    if (IsShadowOpacity(spec))
+    if (IsShadowOpacity(row))
         value = plat::RoundInt(value / 255.0 * 1000.0);
-    tools::SetPosition(context, spec.Slider, value);
+    tools::SetPosition(context, row.Slider, value);
 }
 
 } // namespace
 
-std::span<const TValueBoxSpec> ValueBoxes()
+std::span<const TValueBoxRow> ValueBoxes()
 {
     return kBoxes;
 }
@@ -98,13 +98,13 @@ int ShadowOpacityShown(int position)
 
 void BindValueBoxes(IMainContext& context)
 {
-    for (const TValueBoxSpec& spec : kBoxes) {
-        auto* box = context.Control<TValueBox>(QString::fromLatin1(spec.Box));
-        box->SetFilter(spec.Signed ? TValueFilter::Signed : TValueFilter::Decimal);
+    for (const TValueBoxRow& row : kBoxes) {
+        auto* box = context.Control<TValueBox>(QString::fromLatin1(row.Box));
+        box->SetFilter(row.Signed ? TValueFilter::Signed : TValueFilter::Decimal);
         QObject::connect(box, &TValueBox::Commit, box,
-                         [&context, &spec] { tools::Quietly([&] { Commit(context, spec); }); });
-        auto* slider = context.Control<TTrackBar>(QString::fromLatin1(spec.Slider));
-        const bool shadow = IsShadowOpacity(spec);
+                         [&context, &row] { tools::Quietly([&] { Commit(context, row); }); });
+        auto* slider = context.Control<TTrackBar>(QString::fromLatin1(row.Slider));
+        const bool shadow = IsShadowOpacity(row);
         QObject::connect(slider, &TTrackBar::Change, box, [box, slider, shadow] {
             const int position = slider->Position();
             box->setText(QString::number(shadow ? ShadowOpacityShown(position) : position));

@@ -6,7 +6,7 @@
 
 class IMainContext;
 
-struct TValueBoxSpec {
+struct TValueBoxRow {
     const char* Box;
     const char* Slider;
     bool Signed;
@@ -18,7 +18,7 @@ struct TValueBoxSpec {
     bool MinusInsideIsZero = false;
 };
 
-std::span<const TValueBoxSpec> ValueBoxes();
+std::span<const TValueBoxRow> ValueBoxes();
 // Boxes that only show their slider's value.
 std::span<const char* const> DisplayBoxes();
 
