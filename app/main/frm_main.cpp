@@ -335,6 +335,10 @@ void TfrmMain::BindDocument()
     FDoc->OnMouseUp = [this](TdtpDocument*, Qt::MouseButton, unsigned, int, int) {
         try {
             tools::CanvasMouseUp(*this);
+            // Nothing left on the page: no tool shows an old shape's values.
+            TdtpPage* page = FDoc->GetCurrentPage();
+            if (page && page->GetShapeCount() == 0)
+                FAppCommands->ResetToolControls();
         } catch (...) {
         }
     };
@@ -572,12 +576,6 @@ void TfrmMain::BindAppMenu()
     host.ShowTips = [this] { FHelp->ShowTips(); };
     FAppCommands = std::make_unique<TAppMenuCommands>(*this, std::move(host), *FOutput);
     FAppCommands->Bind();
-    // A click on an empty canvas leaves no tool showing an old shape's values.
-    FCanvasInput->OnMouseUp = [this](QPoint) {
-        TdtpPage* page = FDoc->GetCurrentPage();
-        if (page && page->GetShapeCount() == 0)
-            FAppCommands->ResetToolControls();
-    };
 }
 
 TfrmHomePage* TfrmMain::HomePage() const

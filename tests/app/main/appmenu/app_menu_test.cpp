@@ -1,7 +1,6 @@
 // The application menu, the Help and View menus and the buttons handled with them, driven by their
 // controls: the recent pane, the questions before work is lost, Exit through the close query, the
 // output entries' save rule, and the Advanced Tools dock's text buttons.
-#include "app/main/canvas_input.h"
 #include "app/main/commands/app_menu_commands.h"
 #include "app/main/panels/dock_panel.h"
 #include "app/main/ribbon/app_menus.h"
@@ -244,10 +243,10 @@ TEST_F(AppMenuTest, TextButtonsAndTheResetOfTheTools)
 
     // A click on an empty canvas clears the tools.
     C<TTrackBar>("XTBHue")->SetPosition(40);
-    Form->CanvasInput().OnMouseUp(QPoint(5, 5));
+    Doc().OnMouseUp(&Doc(), Qt::LeftButton, 0, 5, 5);
     EXPECT_EQ(C<TTrackBar>("XTBHue")->Position(), 40) << "the page holds a shape";
     Doc().DeleteSelection();
-    Form->CanvasInput().OnMouseUp(QPoint(5, 5));
+    Doc().OnMouseUp(&Doc(), Qt::LeftButton, 0, 5, 5);
     EXPECT_EQ(C<TTrackBar>("XTBHue")->Position(), 0);
 }
 
