@@ -328,6 +328,7 @@ void TfrmHomePage::BuildPage()
          {templateGrid->viewport(), objectGrid->viewport(), templates->viewport(), objects->viewport()})
         watched->installEventFilter(this);
     templateGrid->installEventFilter(this);
+    objectGrid->installEventFilter(this);
     Q_UNUSED(templateCategory);
     Q_UNUSED(templateItem);
     Q_UNUSED(objectCategory);
@@ -342,6 +343,9 @@ bool TfrmHomePage::eventFilter(QObject* watched, QEvent* event)
     auto* objects = ItemList(TContentKind::Objects);
     if (event->type() == QEvent::KeyRelease && watched == templateGrid) {
         LoadTemplateThumbnails();
+    } else if (event->type() == QEvent::KeyRelease && watched == objectGrid) {
+        ShowToolBarPage(1);
+        LoadObjectThumbnails();
     } else if (event->type() == QEvent::MouseButtonRelease && watched == findChild<QLabel*>("Image1")) {
         svc::OpenWebLink(svc::AppState().CompanyLink);
     } else if (event->type() == QEvent::MouseButtonPress &&

@@ -149,6 +149,14 @@ TEST_F(StartPageTest, TheLibraryOnTheStartPage)
         QTest::mouseClick(templates->viewport(), Qt::LeftButton, {},
                           templates->visualItemRect(templates->item(1, 0)).center());
         EXPECT_EQ(Captions(P<QListWidget>("LvTemplateView")), QStringList({"Ball (red)"}));
+        // Keys move through the object categories and show the objects.
+        Content.Thumbnail("Birds", "Wren", Png(QSize(8, 8), Qt::gray));
+        page.LoadObjectCategories();
+        auto* objects = P<QTableWidget>("AdvObjectList");
+        objects->setFocus();
+        QTest::keyClick(objects, Qt::Key_Down);
+        EXPECT_EQ(P<QTabWidget>("ToolBarPager")->currentIndex(), 1);
+        EXPECT_EQ(Captions(P<QListWidget>("LvObjectsView")), QStringList({"Wren (red)"}));
     });
 }
 
