@@ -368,6 +368,23 @@ TEST_F(StartPageTest, CancelShowsTheWindowWithItsDesign)
     EXPECT_FALSE(C<QWidget>("btnDownloadContent")->isHidden());
 }
 
+TEST_F(StartPageTest, ContentOfAnEarlierVersionIsTakenOverOnFirstShow)
+{
+    const QString program = Content.Dir.path() + "/program/";
+    apptest::WriteFile(program + "Templates/Holiday/Tree.jqz", "tree");
+    apptest::WriteFile(program + "Templates/Holiday/Tree.png", Png(QSize(20, 20), Qt::green));
+    svc::AppState().ProgramFolder = program;
+    Form->NewHomePage();
+    Run([](TfrmHomePage&) { QCoreApplication::processEvents(); });
+    ASSERT_EQ(Messages->Boxes.size(), 1u);
+    EXPECT_TRUE(Messages->Boxes[0].Text.startsWith("This version of Frescola has detected that you have "
+                                                   "Templates and Objects from a previous version\n\r"));
+    EXPECT_TRUE(QFileInfo::exists(Content.Root() + "Templates/Holiday/Tree.jqz"));
+    auto* grid = P<QTableWidget>("AdvHomeTemplatePack");
+    ASSERT_EQ(grid->rowCount(), 3) << "the lists are read again";
+    EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("Holiday"));
+}
+
 // What the download window said when its pause began.
 class TWindowMessages : public svc::IDelayService {
 public:
