@@ -535,9 +535,10 @@ TEST_F(RasterCodecs, GifDrawsTheFirstImageOnTheScreen)
         {"image blocks without delay are all drawn",
          2,
          3,
-         {{.Width = 2, .Height = 1, .Indices = {0, 1}, .LocalMap = {kWhite, kBlack}},
-          {.Top = 1, .Width = 2, .Height = 1, .Indices = {1, 0}, .LocalMap = {0xFF102030u, 0xFF405060u}},
-          {.Top = 2, .Width = 2, .Height = 1, .Indices = {3, 2}}},
+         // (giflib's writer loses a local map followed by a block without one: that block comes first)
+         {{.Top = 2, .Width = 2, .Height = 1, .Indices = {3, 2}},
+          {.Width = 2, .Height = 1, .Indices = {0, 1}, .LocalMap = {kWhite, kBlack}},
+          {.Top = 1, .Width = 2, .Height = 1, .Indices = {1, 0}, .LocalMap = {0xFF102030u, 0xFF405060u}}},
          {kWhite, kBlack, 0xFF405060u, 0xFF102030u, kWhite, kBlue}},
         {"blocks up to the first with a delay",
          3,
