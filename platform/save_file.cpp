@@ -83,7 +83,7 @@ bool WriteThroughTempFile(const QString& target, bool replace, const std::functi
             TempFile file = TempFile::CreateUnnamed(folder, prefix, suffix, 0666, TempFile::Fallback::Named);
             struct stat st;
             if (replace && ::stat(targetName.constData(), &st) == 0)
-                file.SetPermissions(int(st.st_mode & 07777));
+                file.SetPermissions(int(st.st_mode & 07777)); // best effort: some file systems keep none
             return file;
         } catch (const Exception& e) {
             SaveFailed(target, e.Message());

@@ -229,11 +229,9 @@ void TempFile::Remove()
     }
 }
 
-void TempFile::SetPermissions(int mode)
+bool TempFile::SetPermissions(int mode)
 {
-    if (::fchmod(Stream().Descriptor(), mode_t(mode)) != 0)
-        throw Exception(
-            QStringLiteral("Cannot set the permissions of a temporary file: %1").arg(ErrorText(errno)));
+    return ::fchmod(Stream().Descriptor(), mode_t(mode)) == 0;
 }
 
 bool TempFile::LinkAs(const QString& path)

@@ -52,7 +52,8 @@ public:
     std::unique_ptr<FileStream> TakeStream();
     // Closes and deletes the file now.
     void Remove();
-    void SetPermissions(int mode);
+    // False where the file system keeps no permissions (some removable media).
+    bool SetPermissions(int mode);
 
     // Gives an unnamed file the name path, which then belongs to this object like a created one.
     // False when the name is taken; raises for other failures and for a named file.
