@@ -173,7 +173,7 @@ void TObjectLibrary::InsertSelectedObject()
             ObjectFolder(CurrentCategory()) + '/' + WithExtension(FFileNames[index].mid(3), ObjectImageExt);
         if (!QFileInfo::exists(file))
             return;
-        // Undo stays off while the pictures change, as it always was.
+        // No undo step for a new picture in the selected pictures: a deliberate choice.
         const TUndoSuspend suspended(document);
         for (TdtpShape* shape : document.SelectedShapes()) {
             auto* bitmap = dynamic_cast<TdtpBitmapShape*>(shape);

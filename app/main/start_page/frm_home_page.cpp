@@ -514,7 +514,7 @@ QString TfrmHomePage::RecentProjectHtml(const QString& fileName, const QString& 
     }
     if (when.isValid())
         date = locale.toString(when, QLocale::ShortFormat);
-    // The stray closing tags are kept as they always were; "clred" is drawn red.
+    // The stray closing tags stay as written; the cell text colour is red.
     return QStringLiteral("<p></p><p align=\"left\"></font>File:  <font color=\"red\">") +
            fileName.toHtmlEscaped() +
            QStringLiteral(" </p><p align=\"left\"></font>Comments:  <font color=\"red\">Completed</p><p "
