@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
@@ -70,14 +71,61 @@ QLabel* PaneCaption(const QString& text, QWidget* parent)
     return label;
 }
 
+// A choice of a pane: its title in bold and its note lines below, left aligned (a tool button
+// centres every line of a text of several lines).
+class TPaneButton : public QToolButton {
+public:
+    explicit TPaneButton(QWidget* parent, bool boldTitle = true) : QToolButton(parent), FBoldTitle(boldTitle)
+    {
+    }
+
+    QSize sizeHint() const override
+    {
+        const QStringList lines = text().split('\n');
+        QFont bold = font();
+        bold.setBold(FBoldTitle);
+        int width = QFontMetrics(bold).horizontalAdvance(lines.value(0));
+        for (const QString& line : lines.mid(1))
+            width = std::max(width, fontMetrics().horizontalAdvance(line));
+        return {width + 2 * kPadding, int(lines.size()) * fontMetrics().height() + 2 * kPadding};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        if (underMouse() || isDown()) {
+            painter.setPen(QColor(0xc2, 0x9b, 0x2a));
+            painter.setBrush(isDown() ? QColor(0xff, 0xd6, 0x6b) : QColor(0xff, 0xe8, 0xa6));
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        }
+        const QStringList lines = text().split('\n');
+        const int lineHeight = fontMetrics().height();
+        QRect line(kPadding, kPadding, width() - 2 * kPadding, lineHeight);
+        for (int i = 0; i < lines.size(); ++i) {
+            QFont face = font();
+            face.setBold(i == 0 && FBoldTitle);
+            painter.setFont(face);
+            painter.setPen(i == 0 && FBoldTitle ? QColor(0x15, 0x42, 0x8b)
+                                                : palette().color(QPalette::WindowText));
+            painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
+            line.translate(0, lineHeight);
+        }
+    }
+
+private:
+    static constexpr int kPadding = 5;
+    bool FBoldTitle;
+};
+
 QToolButton* PaneButton(const QString& title, const QString& note, QWidget* parent)
 {
-    auto* button = new QToolButton(parent);
+    auto* button = new TPaneButton(parent);
     button->setText(note.isEmpty() ? title : title + '\n' + note);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setAutoRaise(true);
+    button->setAttribute(Qt::WA_Hover);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    button->setStyleSheet(QStringLiteral("text-align: left; padding: 3px;"));
     return button;
 }
 
@@ -109,13 +157,13 @@ TAppMenu::TAppMenu(QWidget* parent) : QFrame(parent, Qt::Popup)
 
     for (int i = 0; i < kItemCount; ++i) {
         const TAppItem& spec = kItems[i];
-        auto* item = new QToolButton(this);
+        auto* item = new TPaneButton(this, false);
         item->setObjectName(QStringLiteral("AdvPreviewMainMenuItem%1").arg(i));
         item->setText(QString::fromUtf8(spec.Caption).remove('&'));
         item->setToolButtonStyle(Qt::ToolButtonTextOnly);
         item->setAutoRaise(true);
+        item->setAttribute(Qt::WA_Hover);
         item->setMinimumWidth(150);
-        item->setStyleSheet(QStringLiteral("text-align: left; padding: 5px 8px;"));
         left->addWidget(item);
         FItems << item;
         if (spec.SeparatorAfter) {

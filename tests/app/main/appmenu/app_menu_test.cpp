@@ -85,6 +85,12 @@ TEST_F(AppMenuTest, TheRecentPaneListsAtMostTen)
         ASSERT_EQ(Menu()->RecentCount(), c.Listed);
         for (int i = 0; i < c.Listed; ++i)
             EXPECT_EQ(Menu()->RecentItem(i)->text(), QStringLiteral("%1\nLogo %1.ywq").arg(i + 1));
+        if (c.Count == 12) {
+            Form->show();
+            Menu()->Popup(QPoint(0, 0));
+            apptest::SaveScreenshot(*Menu(), QStringLiteral("app-menu-recent"));
+            Menu()->hide();
+        }
     }
 }
 

@@ -35,6 +35,11 @@ TEST_F(GalleriesTest, TheShapeGalleryFollowsEveryPageChangeAndPress)
     ASSERT_EQ(shapes->count(), 10);
     EXPECT_EQ(shapes->item(0)->text(), QStringLiteral("Rectangle"));
     EXPECT_EQ(shapes->item(9)->text(), QStringLiteral("Custom"));
+    Form->show();
+    Form->Ribbon()->SetActivePage(TRibbon::kInsert);
+    C<TRibbonToolBar>("AdvToolBarText")->OptionButton()->click();
+    apptest::SaveScreenshot(*Form->Ribbon(), QStringLiteral("insert-galleries"));
+    C<TRibbonToolBar>("AdvToolBarText")->OptionButton()->click();
 
     // A press on the window refills the gallery once more and leaves the panel where it is.
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,

@@ -136,6 +136,9 @@ TEST_F(ObjectLibraryTest, CategoriesThumbnailsAndTheObjectsMenu)
 
     // Another category by a click on its cell.
     Form->show();
+    auto* dock = C<QWidget>("DockpanelLeft2");
+    dock->resize(230, 420);
+    apptest::SaveScreenshot(*dock, QStringLiteral("objects-library"));
     QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {},
                       Grid()->visualItemRect(Grid()->item(1, 0)).center());
     EXPECT_EQ(Captions(), QStringList({"Brush"}));
