@@ -107,10 +107,12 @@ TfrmMain::TfrmMain(const TAppOptions& options, const QStringList& arguments, QWi
     BindDocument();
     FLibrary = std::make_unique<TObjectLibrary>(*this);
     FGalleries = std::make_unique<TInsertGalleries>(*this);
-    StartPage = [this] { ShowHomePage(false); };
+    // The first run shows the page made at start-up, every later one (the ribbon's New) a fresh page.
+    StartPage = [this] {
+        ShowHomePage(FHomePageRun);
+        FHomePageRun = true;
+    };
     BindAppMenu();
-    connect(Control<QToolButton>(QStringLiteral("AdvGlowButton20")), &QToolButton::clicked, this,
-            [this] { ShowHomePage(true); });
     svc::SetMainWindow(this);
     if (FOptions.QuitAfterShow)
         CloseModalsUntilPainted();

@@ -163,6 +163,7 @@ private:
     std::unique_ptr<TOutputCommands> FOutput;
     std::unique_ptr<TAppMenuCommands> FAppCommands;
     QPointer<TfrmHomePage> FHomePage;
+    bool FHomePageRun = false;
     QString FLayerName;
     int FDesignDpi = 300;
     int FPickTarget = 0;

@@ -368,6 +368,17 @@ TEST_F(StartPageTest, CancelShowsTheWindowWithItsDesign)
     EXPECT_FALSE(C<QWidget>("btnDownloadContent")->isHidden());
 }
 
+TEST_F(StartPageTest, TheFirstRunShowsThePageOfTheStartUpLaterRunsAFreshOne)
+{
+    QPointer<TfrmHomePage> first = Page();
+    Form->StartPage();
+    EXPECT_EQ(Page(), first.data());
+    Form->StartPage();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_NE(Page(), nullptr);
+    EXPECT_EQ(Desktop.Dialogs->Ran, QStringList({"TfrmHomePage", "TfrmHomePage"}));
+}
+
 TEST_F(StartPageTest, ContentOfAnEarlierVersionIsTakenOverOnFirstShow)
 {
     const QString program = Content.Dir.path() + "/program/";
