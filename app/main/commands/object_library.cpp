@@ -62,6 +62,20 @@ TObjectLibrary::TObjectLibrary(IMainContext& context) : FContext(context)
     list->viewport()->installEventFilter(this);
     connect(FContext.Control<QToolButton>(QStringLiteral("AdvGlowButtonObject")), &QToolButton::clicked, this,
             [this] { FContext.Control<QWidget>(QStringLiteral("DockpanelLeft2"))->show(); });
+    // "Check For Updates...": new object categories through the start page's lists, then the
+    // library read again.
+    connect(FContext.Control<QToolButton>(QStringLiteral("btnDownloadContent")), &QToolButton::clicked, this,
+            [this] {
+                try {
+                    if (!svc::IsOnline()) {
+                        ShowOfflineMessage();
+                        return;
+                    }
+                    svc::DownloadNewCategories(svc::TContentKind::Objects);
+                    LoadObjectCategories();
+                } catch (...) {
+                }
+            });
     svc::SetContentViews(this);
 }
 

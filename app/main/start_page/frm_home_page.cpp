@@ -274,6 +274,10 @@ void TfrmHomePage::BuildPage()
     connect(cancel, &QPushButton::clicked, this, &TfrmHomePage::CancelPage);
     connect(open, &QPushButton::clicked, this, &TfrmHomePage::OpenProjectFile);
     auto both = [] {
+        if (!svc::IsOnline()) {
+            ShowOfflineMessage();
+            return;
+        }
         svc::DownloadNewCategories(TContentKind::Templates);
         svc::DownloadNewCategories(TContentKind::Objects);
     };
@@ -316,12 +320,18 @@ void TfrmHomePage::BuildPage()
     connect(templates, &QListWidget::itemDoubleClicked, this, &TfrmHomePage::OpenTemplate);
     connect(objects, &QListWidget::itemDoubleClicked, this, &TfrmHomePage::InsertObject);
     connect(projects, &QTableWidget::cellDoubleClicked, this, [this](int row) { OpenRecentProject(row); });
+    auto category = [](TContentKind kind) {
+        if (svc::IsOnline())
+            svc::DownloadCategory(kind);
+        else
+            ShowOfflineMessage();
+    };
     connect(findChild<QAction*>(QStringLiteral("mnuDownloadTemplateCategory")), &QAction::triggered, this,
-            [] { svc::DownloadCategory(TContentKind::Templates); });
+            [category] { category(TContentKind::Templates); });
     connect(findChild<QAction*>(QStringLiteral("mnuDownloadTemplate")), &QAction::triggered, this,
             [] { svc::DownloadItem(TContentKind::Templates); });
     connect(findChild<QAction*>(QStringLiteral("Downloadobjectsfromserver1")), &QAction::triggered, this,
-            [] { svc::DownloadCategory(TContentKind::Objects); });
+            [category] { category(TContentKind::Objects); });
     connect(findChild<QAction*>(QStringLiteral("MenuItem1")), &QAction::triggered, this,
             [] { svc::DownloadItem(TContentKind::Objects); });
     for (QWidget* watched :

@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -156,6 +157,20 @@ TEST_F(ObjectLibraryTest, AnEmptyContentFolderOffersTheDownload)
     EXPECT_TRUE(C<QMenu>("mnuObjects")->actions().isEmpty()) << "emptied before it is refilled";
     EXPECT_EQ(List()->count(), 0);
     EXPECT_TRUE(Lib().ObjectFileNames().isEmpty());
+
+    // Its button: offline, the reason; online, the download, then the library read again.
+    Network->Online = false;
+    C<QToolButton>("btnDownloadContent")->click();
+    EXPECT_EQ(Messages->Boxes.size(), 1u);
+    EXPECT_EQ(Messages->Boxes.back().Text, kOffline);
+    Network->Online = true;
+    qputenv("FRESCOLA_STORE_SETTINGS", "/nonexistent/ContentStore.ini");
+    Content.Thumbnail("Birds", "Wren", Png(QSize(8, 8), Qt::gray));
+    C<QToolButton>("btnDownloadContent")->click();
+    qunsetenv("FRESCOLA_STORE_SETTINGS");
+    EXPECT_EQ(Messages->Boxes.size(), 1u) << "the download's own window says why it failed";
+    EXPECT_EQ(Grid()->item(0, 0)->text(), QStringLiteral("Birds"));
+    EXPECT_TRUE(C<QWidget>("btnDownloadContent")->isHidden());
 }
 
 TEST_F(ObjectLibraryTest, AClickPlacesTheObjectByClickOrByDrag)

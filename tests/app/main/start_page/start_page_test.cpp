@@ -368,6 +368,18 @@ TEST_F(StartPageTest, CancelShowsTheWindowWithItsDesign)
     EXPECT_FALSE(C<QWidget>("btnDownloadContent")->isHidden());
 }
 
+TEST_F(StartPageTest, DownloadsOfflineSayWhy)
+{
+    Network->Online = false;
+    Run([](TfrmHomePage& page) {
+        page.findChild<QPushButton*>("btnDownloadContent")->click();
+        page.findChild<QPushButton*>("btnUpdateLogoContent")->click();
+        page.findChild<QAction*>("mnuDownloadTemplateCategory")->trigger();
+        page.findChild<QAction*>("Downloadobjectsfromserver1")->trigger();
+    });
+    EXPECT_EQ(Shown(), QStringList({kOffline, kOffline, kOffline, kOffline}));
+}
+
 TEST_F(StartPageTest, TheFirstRunShowsThePageOfTheStartUpLaterRunsAFreshOne)
 {
     QPointer<TfrmHomePage> first = Page();
