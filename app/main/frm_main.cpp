@@ -1,16 +1,15 @@
 #include "app/main/frm_main.h"
 
-#include "app/dialogs/export/frm_export.h"
 #include "app/dialogs/frm_progress.h"
 #include "app/main/canvas_input.h"
 #include "app/main/commands/app_menu_commands.h"
 #include "app/main/commands/insert_galleries.h"
 #include "app/main/commands/object_library.h"
 #include "app/main/commands/output_commands.h"
-#include "app/main/commands/project_calls.h"
 #include "app/main/help/help_system.h"
 #include "app/main/help/help_viewer.h"
 #include "app/main/help/tips_window.h"
+#include "app/main/main_hosts.h"
 #include "app/main/main_status_bar.h"
 #include "app/main/menus/classic_menus.h"
 #include "app/main/menus/menu_keys.h"
@@ -547,36 +546,7 @@ void TfrmMain::ZoomToPageShown()
 void TfrmMain::BindAppMenu()
 {
     FOutput = std::make_unique<TOutputCommands>(*this);
-    auto saveChanges = [this] { return AskBeforeReplacing(*FDoc, [this] { SaveToCurrentFile(*FDoc); }); };
-    auto opened = [this](const QString& file) {
-        SetStatusFile(file, QStringLiteral("Last save Date :"), QStringLiteral("Time :"));
-    };
-    TAppMenuHost host;
-    host.SaveChanges = saveChanges;
-    host.Save = [this] { SaveToCurrentFile(*FDoc); };
-    host.Open = [this, saveChanges, opened] { OpenProjectDialog(*this, saveChanges, opened); };
-    host.OpenRecent = [this, opened](const QString& file) {
-        if (LoadProjectFile(*this, file, false))
-            opened(file);
-    };
-    host.Close = [this, saveChanges] {
-        CloseProject(
-            *this, saveChanges, [this] { ShowNoDocumentState(); },
-            [this](const QString& file, const QString& date, const QString& time) {
-                SetStatusFile(file, date, time);
-            });
-    };
-    host.Revert = [this] { RevertProject(*this); };
-    host.Export = [this](int tag) {
-        TfrmExport wizard(this);
-        wizard.Tag = tag;
-        svc::RunDialog(wizard);
-    };
-    host.ResetDocument = [this] { ResetDocument(); };
-    host.ZoomToPage = [this] { ZoomToPageShown(); };
-    host.ShowHelpTopic = [this](const QString& topic) { FHelp->ShowHelpTopic(topic); };
-    host.ShowTips = [this] { FHelp->ShowTips(); };
-    FAppCommands = std::make_unique<TAppMenuCommands>(*this, std::move(host), *FOutput);
+    FAppCommands = std::make_unique<TAppMenuCommands>(*this, MakeAppMenuHost(*this), *FOutput);
     FAppCommands->Bind();
 }
 
@@ -588,21 +558,7 @@ TfrmHomePage* TfrmMain::HomePage() const
 TfrmHomePage* TfrmMain::NewHomePage()
 {
     delete FHomePage;
-    THomePageHost host;
-    host.SaveChanges = [this] { return AskBeforeReplacing(*FDoc, [this] { SaveToCurrentFile(*FDoc); }); };
-    host.ResetDocument = [this] { ResetDocument(); };
-    host.OpenProject = [this](const QString& file, bool asTemplate) {
-        if (LoadProjectFile(*this, file, asTemplate) && !asTemplate)
-            SetStatusFile(file, QStringLiteral("Last save Date :"), QStringLiteral("Time :"));
-    };
-    host.LoadTemplate = [this](const QString& file) { LoadProjectFile(*this, file, true); };
-    host.LoadObjectCategories = [this] { FLibrary->LoadObjectCategories(); };
-    host.InitialiseAlignment = [this] { initialiseAllignmentControls(*this); };
-    host.ShowMainWindow = [this] { show(); };
-    host.ZoomToPage = [this] { ZoomToPageShown(); };
-    host.MainLibrary = FLibrary.get();
-    FHomePage = new TfrmHomePage(*this, std::move(host), this);
-    FHomePage->setWindowFlag(Qt::Dialog);
+    FHomePage = new TfrmHomePage(*this, MakeHomePageHost(*this), this);
     return FHomePage;
 }
 
