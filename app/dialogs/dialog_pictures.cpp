@@ -3,6 +3,8 @@
 #include "app/services/app_state.h"
 #include "app/services/form_support.h"
 
+#include <QPainter>
+
 // Resources of a static library are registered by hand, once, outside any namespace.
 static void RegisterDialogResources()
 {
@@ -28,6 +30,17 @@ QPixmap FormPicture(const QString& builtIn, const QString& programFile, QSize si
     if (picture.isNull() || !size.isValid() || picture.size() == size)
         return picture;
     return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QPixmap PaintedPicture(int side, double designSide, const std::function<void(QPainter&)>& paint)
+{
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(side / designSide, side / designSide);
+    paint(painter);
+    return pixmap;
 }
 
 } // namespace dlg

@@ -5,6 +5,7 @@
 #include "app/services/outside_world.h"
 #include "platform/key_translation.h"
 
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,6 +200,29 @@ QLabel* FieldLabel(const QString& text, QWidget* buddy, int x, int y, QWidget* p
     label->setBuddy(buddy);
     label->setGeometry(x, y, width, 22);
     return label;
+}
+
+QWidget* TitlePanel(QWidget* form, int height)
+{
+    auto* panel = new QWidget(form);
+    panel->setObjectName(QStringLiteral("pnlTitle"));
+    panel->setGeometry(0, 0, form->width(), height);
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x20));
+    panel->setPalette(palette);
+    return panel;
+}
+
+QFrame* HorizontalLine(QWidget* form, int y, const char* name)
+{
+    auto* line = new QFrame(form);
+    line->setObjectName(QLatin1String(name));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(0, y, form->width(), 2);
+    return line;
 }
 
 } // namespace dlg

@@ -2,12 +2,15 @@
 // What the program's dialogs share: the form's own handling of Esc, Enter and F1 before its
 // controls see them, edit boxes whose rules bind typing and pasting but never text set by code, and
 // checks run when the focus leaves a field, guarded against running again while their message shows.
+#include <QCoreApplication>
 #include <QDialog>
 #include <QString>
 #include <exception>
 #include <functional>
+#include <memory>
 
 class QLabel;
+class QFrame;
 class QLineEdit;
 
 // A dialog that sees its controls' keys first: Esc cancels, Enter runs OkClick, F1 opens HelpTopic.
@@ -31,6 +34,31 @@ private:
 };
 
 namespace dlg {
+
+// A window made on first use and kept for the whole run, so that its state outlives the dialogs that
+// show it; freed before the application object, whose destructor runs the post routines first.
+template <class T> class TRunWindow {
+public:
+    // The window, or null before its first use.
+    static T* Get() { return Slot().get(); }
+    static T& Ensure()
+    {
+        if (!Slot()) {
+            static const bool registered = (qAddPostRoutine(&Free), true);
+            (void)registered;
+            Slot() = std::make_unique<T>();
+        }
+        return *Slot();
+    }
+    static void Free() { Slot().reset(); }
+
+private:
+    static std::unique_ptr<T>& Slot()
+    {
+        static std::unique_ptr<T> window;
+        return window;
+    }
+};
 
 // Typing and pasting never make the text longer than maxLength (text set by code may be longer).
 void LimitLength(QLineEdit* edit, int maxLength);
@@ -65,5 +93,10 @@ void PreparePage(QWidget* page, const char* name);
 void StyleTitleStrip(QLabel* title, int width, int height = 44, int pixelSize = 17);
 // A label at (x, y) whose mnemonic focuses buddy.
 QLabel* FieldLabel(const QString& text, QWidget* buddy, int x, int y, QWidget* parent, int width = 130);
+
+// The white band across the top of a wizard-like form that holds its title and picture.
+QWidget* TitlePanel(QWidget* form, int height);
+// A sunken line across the form at y.
+QFrame* HorizontalLine(QWidget* form, int y, const char* name);
 
 } // namespace dlg

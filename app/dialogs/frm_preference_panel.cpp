@@ -22,50 +22,27 @@ namespace {
 
 constexpr QPoint kPagePlace(5, 21);
 
-struct TPreferencePages {
-    std::unique_ptr<TfrmCanvasSetup> Canvas;
-    std::unique_ptr<TfrmGeneralSetup> General;
-    QPointer<TfrmPreferencePanel> Panel;
-};
-
-TPreferencePages& Pages()
+QPointer<TfrmPreferencePanel>& ShownPanel()
 {
-    static TPreferencePages pages;
-    return pages;
-}
-
-// Widgets must go before the application object, whose destructor runs the post routines first.
-void FreePages()
-{
-    Pages().Canvas.reset();
-    Pages().General.reset();
-}
-
-template <class Page> Page& Ensure(std::unique_ptr<Page>& page)
-{
-    if (!page) {
-        static const bool registered = (qAddPostRoutine(FreePages), true);
-        (void)registered;
-        page = std::make_unique<Page>();
-    }
-    return *page;
+    static QPointer<TfrmPreferencePanel> panel;
+    return panel;
 }
 
 } // namespace
 
 TfrmCanvasSetup& frmCanvasSetup()
 {
-    return Ensure(Pages().Canvas);
+    return dlg::TRunWindow<TfrmCanvasSetup>::Ensure();
 }
 
 TfrmGeneralSetup& frmGeneralSetup()
 {
-    return Ensure(Pages().General);
+    return dlg::TRunWindow<TfrmGeneralSetup>::Ensure();
 }
 
 TfrmPreferencePanel* frmPreferencePanel()
 {
-    return Pages().Panel;
+    return ShownPanel();
 }
 
 TfrmPreferencePanel::TfrmPreferencePanel(QWidget* parent) : TFormDialog(parent)
@@ -115,7 +92,8 @@ TfrmPreferencePanel::TfrmPreferencePanel(QWidget* parent) : TFormDialog(parent)
 
 TfrmPreferencePanel::~TfrmPreferencePanel()
 {
-    for (QWidget* page : std::initializer_list<QWidget*>{Pages().Canvas.get(), Pages().General.get()})
+    for (QWidget* page : std::initializer_list<QWidget*>{dlg::TRunWindow<TfrmCanvasSetup>::Get(),
+                                                         dlg::TRunWindow<TfrmGeneralSetup>::Get()})
         if (page && page->parentWidget() == FPanel) {
             page->hide();
             page->setParent(nullptr);
@@ -133,8 +111,8 @@ void TfrmPreferencePanel::EmbedPage(QWidget& page)
         page.setParent(FPanel);
         page.move(kPagePlace);
     }
-    if (&page == Pages().General.get())
-        Pages().General->FillFromSettings();
+    if (&page == dlg::TRunWindow<TfrmGeneralSetup>::Get())
+        dlg::TRunWindow<TfrmGeneralSetup>::Get()->FillFromSettings();
     page.show();
     page.raise();
 }
@@ -171,6 +149,6 @@ void TfrmPreferencePanel::OkClick()
 int ShowPanel()
 {
     const auto dialog = std::make_unique<TfrmPreferencePanel>(svc::DialogParent());
-    Pages().Panel = dialog.get();
+    ShownPanel() = dialog.get();
     return svc::ExecModal(*dialog);
 }

@@ -4,6 +4,7 @@
 #include "app/services/main_window_link.h"
 #include "app/services/outside_world.h"
 #include "app/services/registry_values.h"
+#include "app/services/small_services.h"
 #include "engine/document/dtp_document.h"
 #include "engine/page/dtp_page.h"
 #include "engine/raster/dtp_image_filer.h"
@@ -52,15 +53,6 @@ void WriteFirstEntry(plat::RegistryStore& reg, const QString& fileName)
     reg.WriteString("D1", QLocale::system().toString(info.LastSaveDate.date(), QLocale::ShortFormat));
 }
 
-// The hourglass for the whole save, restored however it ends.
-class TBusyCursor {
-public:
-    TBusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
-
 void SaveThumbnail(TdtpDocument& document, const QString& fileName, int width, int height)
 {
     if (!document.GetCurrentPage())
@@ -97,7 +89,7 @@ void SaveThumbnail(TdtpDocument& document, const QString& fileName, int width, i
 
 void SaveProject(TdtpDocument& document, const QString& fileName)
 {
-    const TBusyCursor cursor;
+    const TWaitCursor cursor;
     document.SaveToFile(fileName);
     AppState().CurrentFileName = fileName;
     AddRecentFile(fileName);

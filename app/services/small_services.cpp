@@ -6,6 +6,9 @@
 #include "app/services/store_config.h"
 #include "platform/exception.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+
 namespace svc {
 
 bool ConnectContentStore()
@@ -39,6 +42,16 @@ void WaitMs(int milliseconds)
 void DelayMs(int milliseconds)
 {
     WaitMs(milliseconds);
+}
+
+TWaitCursor::TWaitCursor()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TWaitCursor::~TWaitCursor()
+{
+    QGuiApplication::restoreOverrideCursor();
 }
 
 QString ShortenPath(const QString& path, int maxLength)

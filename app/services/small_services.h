@@ -26,6 +26,15 @@ QString LastPathPart(const QString& path);
 // separator.
 void SplitText(QStringList& list, const QString& text, const QString& separator);
 
+// The hourglass for the object's lifetime, restored however the operation ends.
+class TWaitCursor {
+public:
+    TWaitCursor();
+    ~TWaitCursor();
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
 inline QString IfThenStr(bool flag, const QString& a, const QString& b)
 {
     return flag ? a : b;

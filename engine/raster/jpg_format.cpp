@@ -308,7 +308,11 @@ private:
 
 } // namespace
 
-TdtpJpgFormat::TdtpJpgFormat() : TdtpRaster(RasterClassOf<TdtpJpgFormat>()), FQuality(JpegQuality() & 0xFF) {}
+TdtpJpgFormat::TdtpJpgFormat()
+    : TdtpRaster(RasterClassOf<TdtpJpgFormat>()), FQuality(JpegQuality() & 0xFF),
+      FQualitySet(JpegQualitySet())
+{
+}
 
 int TdtpJpgFormat::ScaleDenominator(std::int64_t width, std::int64_t height, const QPoint& maxSize)
 {
@@ -373,9 +377,7 @@ void TdtpJpgFormat::LoadFromStream(plat::Stream& stream, TBitmap32& bitmap, int 
 
 void TdtpJpgFormat::SaveToStream(plat::Stream& stream, const TBitmap32& bitmap)
 {
-    int quality = FQuality & 0xFF;
-    if (quality == 0)
-        quality = 90;
+    const int quality = FQualitySet ? FQuality & 0xFF : 90;
     raster::StreamBridge bridge(stream);
     JpegHolder<JpegEncoder> e(bridge);
     if (!JpegEncodeStage(e.get(), bitmap.Bits(), unsigned(bitmap.Width()), unsigned(bitmap.Height()),

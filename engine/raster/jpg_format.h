@@ -15,15 +15,22 @@ public:
     // Baseline JPEG of the colour values; alpha is dropped.
     void SaveToStream(plat::Stream& stream, const TBitmap32& bitmap) override;
 
-    // Only the low byte counts; 0 (no quality set yet) saves at 90.
+    // Only the low byte counts. Without a quality set (here or in the save settings when the object
+    // was made) it saves at 90; a quality that was set goes to the encoder as it is, 0 included.
     int Quality() const { return FQuality; }
-    void SetQuality(int value) { FQuality = value; }
+    void SetQuality(int value)
+    {
+        FQuality = value;
+        FQualitySet = true;
+    }
+    bool QualitySet() const { return FQualitySet; }
 
     // The denominator (1, 2, 4 or 8) for an image of width x height under the limit.
     static int ScaleDenominator(std::int64_t width, std::int64_t height, const QPoint& maxSize);
 
 private:
     int FQuality = 0;
+    bool FQualitySet = false;
 };
 
 void RegisterJpgFormat();

@@ -1,11 +1,15 @@
 #include "engine/raster/raster_save_settings.h"
 
 #include <atomic>
+#include <climits>
 
 namespace {
 
+// One word, so that a reader never sees a quality without its "set" state.
+constexpr int kQualityNotSet = INT_MIN;
+
 struct RasterSaveSettings {
-    std::atomic<int> JpegQuality{0};
+    std::atomic<int> JpegQuality{kQualityNotSet};
     std::atomic<int> IconWidth{0};
     std::atomic<int> IconHeight{0};
 };
@@ -20,12 +24,24 @@ RasterSaveSettings& Settings()
 
 int JpegQuality()
 {
-    return Settings().JpegQuality.load();
+    const int value = Settings().JpegQuality.load();
+    return value == kQualityNotSet ? 0 : value;
 }
 
 void SetJpegQuality(int value)
 {
-    Settings().JpegQuality.store(value);
+    // INT_MIN keeps its low byte (0) without being taken for "not set".
+    Settings().JpegQuality.store(value == kQualityNotSet ? 0 : value);
+}
+
+bool JpegQualitySet()
+{
+    return Settings().JpegQuality.load() != kQualityNotSet;
+}
+
+void ClearJpegQuality()
+{
+    Settings().JpegQuality.store(kQualityNotSet);
 }
 
 int IconWidth()

@@ -3,79 +3,43 @@
 #include "app/dialogs/colour/form_color_charts.h"
 #include "app/dialogs/colour/form_hsv.h"
 #include "app/dialogs/colour/spectroscope.h"
+#include "app/dialogs/dialog_support.h"
 
-#include <QCoreApplication>
-#include <memory>
-
-namespace {
-
-struct TColourPages {
-    std::unique_ptr<TSpectroscope> Spectroscope;
-    std::unique_ptr<TFormColorCharts> Charts;
-    std::unique_ptr<TFormHSV> HSV;
-};
-
-TColourPages& Pages()
-{
-    static TColourPages pages;
-    return pages;
-}
-
-// Widgets must go before the application object: its destructor runs the post routines first.
-void RegisterCleanup()
-{
-    static bool registered = false;
-    if (!registered) {
-        qAddPostRoutine(FreeColourPages);
-        registered = true;
-    }
-}
-
-template <typename Page> Page& Ensure(std::unique_ptr<Page>& page)
-{
-    if (!page) {
-        RegisterCleanup();
-        page = std::make_unique<Page>();
-    }
-    return *page;
-}
-
-} // namespace
+using dlg::TRunWindow;
 
 TSpectroscope* Spectroscope()
 {
-    return Pages().Spectroscope.get();
+    return TRunWindow<TSpectroscope>::Get();
 }
 
 TFormColorCharts* FormColorCharts()
 {
-    return Pages().Charts.get();
+    return TRunWindow<TFormColorCharts>::Get();
 }
 
 TFormHSV* FormHSV()
 {
-    return Pages().HSV.get();
+    return TRunWindow<TFormHSV>::Get();
 }
 
 TSpectroscope& EnsureSpectroscope()
 {
-    return Ensure(Pages().Spectroscope);
+    return TRunWindow<TSpectroscope>::Ensure();
 }
 
 TFormColorCharts& EnsureFormColorCharts()
 {
-    return Ensure(Pages().Charts);
+    return TRunWindow<TFormColorCharts>::Ensure();
 }
 
 TFormHSV& EnsureFormHSV()
 {
-    return Ensure(Pages().HSV);
+    return TRunWindow<TFormHSV>::Ensure();
 }
 
 void FreeColourPages()
 {
-    TColourPages& pages = Pages();
-    pages.Spectroscope.reset();
-    pages.Charts.reset();
-    pages.HSV.reset();
+    TRunWindow<TSpectroscope>::Free();
+    TRunWindow<TFormColorCharts>::Free();
+    TRunWindow<TFormHSV>::Free();
 }

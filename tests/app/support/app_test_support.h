@@ -6,6 +6,7 @@
 #include "app/services/main_window_link.h"
 #include "app/services/outside_world.h"
 #include "app/services/routines/routine_state.h"
+#include "tests/app/support/main_window_double.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
@@ -173,53 +174,6 @@ protected:
     std::shared_ptr<TNoDelay> Delays = std::make_shared<TNoDelay>();
     std::shared_ptr<TFakeFetcher> Fetcher = std::make_shared<TFakeFetcher>();
     std::shared_ptr<TScriptedColors> Colors = std::make_shared<TScriptedColors>();
-};
-
-// A main window without a window: a document-less stand-in that records what the routines ask of it.
-class TMainWindowDouble : public svc::IMainWindow {
-public:
-    QWidget* Window() override { return nullptr; }
-    TdtpDocument* FDocument() override { return Document; }
-    TRsRulerCorner* rsrCorner() override { return Corner; }
-    TRsRuler* rsrTop() override { return Top; }
-    TRsRuler* rsrLeft() override { return Left; }
-    QString FEditLayerName() override { return EditLayerName; }
-    void RenameLayerShape(const QString& name) override { Renamed << name; }
-    void ShowHelpTopic(const QString& topic) override { HelpTopics << topic; }
-    void LoadRecentMenu() override { ++RecentMenuLoads; }
-    void ClearRecentProjects() override { ++RecentClears; }
-    void ClearShapeNameCounters() override { ++CounterClears; }
-    int SelectionCount() override { return Selected; }
-    TColorPickerButton* CbMonoColor() override { return MonoColor; }
-    TColorPickerButton* CcbGradientColor1() override { return GradientColor1; }
-    TColorPickerButton* CcbGradientColor2() override { return GradientColor2; }
-    void EnableCancelPlacement() override { ++CancelPlacementEnabled; }
-    void SetDesignResolution(int dpi) override { DesignResolution = dpi; }
-    void EnableCanvasColorPickers(bool enabled) override { CanvasColorPickersEnabled = enabled; }
-    void SetAlignmentSteps(int step) override { AlignmentStep = step; }
-    void RefreshShapeTools() override { ++ShapeToolRefreshes; }
-    void RefreshCommandStates() override { ++CommandStateRefreshes; }
-
-    TdtpDocument* Document = nullptr;
-    TRsRulerCorner* Corner = nullptr;
-    TRsRuler* Top = nullptr;
-    TRsRuler* Left = nullptr;
-    QString EditLayerName;
-    QStringList Renamed;
-    QStringList HelpTopics;
-    int RecentMenuLoads = 0;
-    int RecentClears = 0;
-    int CounterClears = 0;
-    int Selected = 0;
-    TColorPickerButton* MonoColor = nullptr;
-    TColorPickerButton* GradientColor1 = nullptr;
-    TColorPickerButton* GradientColor2 = nullptr;
-    int CancelPlacementEnabled = 0;
-    int DesignResolution = 300;
-    bool CanvasColorPickersEnabled = true;
-    int AlignmentStep = 1;
-    int ShapeToolRefreshes = 0;
-    int CommandStateRefreshes = 0;
 };
 
 // Saves what a window shows, for a person to look at, as <output folder>/<name>.png.

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace rastertest;
 
@@ -51,13 +52,27 @@ bool AllOpaque(const TBitmap32& bmp)
     return std::all_of(p.begin(), p.end(), [](TColor32 c) { return plat::AlphaOf(c) == 255; });
 }
 
+// Sets the quality (none: clears it) and puts back what was there.
 class JpegQualityGuard {
 public:
-    explicit JpegQualityGuard(int value) : FSaved(JpegQuality()) { SetJpegQuality(value); }
-    ~JpegQualityGuard() { SetJpegQuality(FSaved); }
+    explicit JpegQualityGuard(std::optional<int> value) : FSaved(JpegQuality()), FWasSet(JpegQualitySet())
+    {
+        if (value)
+            SetJpegQuality(*value);
+        else
+            ClearJpegQuality();
+    }
+    ~JpegQualityGuard()
+    {
+        if (FWasSet)
+            SetJpegQuality(FSaved);
+        else
+            ClearJpegQuality();
+    }
 
 private:
     int FSaved;
+    bool FWasSet;
 };
 
 QByteArray Bytes(std::initializer_list<int> values)
@@ -614,12 +629,18 @@ TEST_F(RasterCodecs, JpegQualityIsTakenWhenTheFormatIsMade)
         format.SaveToStream(out, design);
         return out.TakeData();
     };
-    QByteArray unset, ninety, low, high;
+    QByteArray unset, zero, ninety, low, high;
     {
-        JpegQualityGuard quality(0);
+        JpegQualityGuard quality(std::nullopt);
         TdtpJpgFormat format;
         SetJpegQuality(10); // too late for this object
         unset = save(format);
+    }
+    {
+        JpegQualityGuard quality(0); // set: the encoder gets it, not the fallback
+        TdtpJpgFormat format;
+        EXPECT_TRUE(format.QualitySet());
+        zero = save(format);
     }
     {
         JpegQualityGuard quality(90);
@@ -637,6 +658,7 @@ TEST_F(RasterCodecs, JpegQualityIsTakenWhenTheFormatIsMade)
         high = save(format);
     }
     EXPECT_EQ(unset, ninety) << "no quality set yet saves at 90";
+    EXPECT_LT(zero.size(), low.size());
     EXPECT_LT(low.size(), ninety.size());
     EXPECT_LT(ninety.size(), high.size());
 }

@@ -1,0 +1,105 @@
+#include "app/dialogs/export/pdf_output.h"
+
+#include "platform/bitmap32.h"
+#include "platform/exception.h"
+#include "platform/save_file.h"
+
+#include <QIODevice>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr QSizeF kA4Mm(210, 297);
+// Fine enough that the picture's place and size are exact to a hundredth of a millimetre.
+constexpr int kWriterDpi = 1200;
+
+// The PDF writer's output into the platform's stream. Write failures must not unwind through the
+// writer's own code: they are kept and reported once it is done.
+class TStreamDevice : public QIODevice {
+public:
+    explicit TStreamDevice(plat::Stream& stream) : FStream(stream) { open(QIODevice::WriteOnly); }
+    const QString& Error() const { return FError; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        if (!FError.isEmpty())
+            return -1;
+        try {
+            FStream.Write(data, length);
+            return length;
+        } catch (const std::exception& e) {
+            FError = QString::fromUtf8(e.what());
+            return -1;
+        }
+    }
+
+private:
+    plat::Stream& FStream;
+    QString FError;
+};
+
+bool AllOpaque(const TBitmap32& bitmap)
+{
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        const TColor32* row = bitmap.ScanLine(y);
+        for (int x = 0; x < bitmap.Width(); ++x)
+            if ((row[x] >> 24) != 0xFF)
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QSizeF PdfPageSizeMm(const QSizeF& pictureInches)
+{
+    const QSizeF needed(pictureInches.width() * 25.4 + 2 * kPdfMarginMm,
+                        pictureInches.height() * 25.4 + 2 * kPdfMarginMm);
+    return {std::max(kA4Mm.width(), needed.width()), std::max(kA4Mm.height(), needed.height())};
+}
+
+void SavePDF(const QString& fileName, const TBitmap32& bitmap, const QSizeF& pictureInches)
+{
+    if (bitmap.Empty())
+        throw Exception(QStringLiteral("Input bitmap not assigned"));
+    if (!(pictureInches.width() > 0 && pictureInches.height() > 0) || !std::isfinite(pictureInches.width()) ||
+        !std::isfinite(pictureInches.height()))
+        throw Exception(QStringLiteral("The picture has no size on the page"));
+    // An opaque picture goes without a soft mask.
+    const QImage image =
+        AllOpaque(bitmap) ? bitmap.OpaqueImage(bitmap.BoundsRect()) : bitmap.ConstImageView();
+    plat::SaveFileAtomically(fileName, [&](plat::Stream& stream) {
+        TStreamDevice device(stream);
+        {
+            QPdfWriter writer(&device);
+            writer.setResolution(kWriterDpi);
+            writer.setPageLayout(QPageLayout(QPageSize(PdfPageSizeMm(pictureInches), QPageSize::Millimeter,
+                                                       QString(), QPageSize::ExactMatch),
+                                             QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+            QPainter painter;
+            if (!painter.begin(&writer))
+                throw Exception(QStringLiteral("Cannot start the PDF document"));
+            // Never JPEG: the picture's pixels as they are.
+            painter.setRenderHint(QPainter::LosslessImageRendering);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            const double perMm = kWriterDpi / 25.4;
+            const QRectF target(kPdfMarginMm * perMm, kPdfMarginMm * perMm,
+                                pictureInches.width() * kWriterDpi, pictureInches.height() * kWriterDpi);
+            painter.drawImage(target, image);
+            if (!painter.end())
+                throw Exception(QStringLiteral("Cannot finish the PDF document"));
+        }
+        if (!device.Error().isEmpty())
+            throw Exception(device.Error());
+        if (stream.Size() == 0)
+            throw Exception(QStringLiteral("The PDF document is empty"));
+    });
+}
