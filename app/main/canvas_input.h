@@ -51,4 +51,5 @@ private:
     TdtpDocument& FDocument;
     TDocumentEvents& FEvents;
     QPoint FPressPoint;
+    int FWheelDelta = 0;
 };

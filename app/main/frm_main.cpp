@@ -2,6 +2,10 @@
 
 #include "app/dialogs/frm_progress.h"
 #include "app/main/canvas_input.h"
+#include "app/main/commands/file_commands.h"
+#include "app/main/commands/layer_commands.h"
+#include "app/main/commands/main_commands.h"
+#include "app/main/commands/view_commands.h"
 #include "app/main/help/help_system.h"
 #include "app/main/help/help_viewer.h"
 #include "app/main/help/tips_window.h"
@@ -135,7 +139,12 @@ TfrmMain::~TfrmMain()
         FDoc->OnMouseDown = nullptr;
         FDoc->OnShapeDestroy = [](TdtpDocument*, TdtpShape* shape) { svc::ForgetDestroyedShape(shape); };
         FDoc->Editor().DragStarter = nullptr;
+        FDoc->OnKeyDown = nullptr;
+        FDoc->OnKeyUp = nullptr;
+        FDoc->OnPageLoaded = nullptr;
+        FDoc->OnLoadError = nullptr;
     }
+    FCommands.reset();
     FKeys.reset();
     if (Instance() == this)
         Instance() = nullptr;
@@ -299,10 +308,31 @@ void TfrmMain::BindDocument()
         ShowShapePanels();
     };
     FKeys = std::make_unique<TWindowKeys>(*this, *FDoc, *FStatus);
-    // Pages the document loads lazily get their effect slots as they come.
-    FDoc->OnPageLoaded = [](TdtpDocument* document, TdtpPage* page) {
-        if (document && page)
-            svc::RepairPageEffectSlots(*document, *page);
+    cmd::TProjectWindow project;
+    project.Context = this;
+    project.Events = FEvents.get();
+    project.Names = FShapeNames.get();
+    project.ResetDocument = [this] { ResetDocument(); };
+    project.ShowNoDocumentState = [this] { ShowNoDocumentState(); };
+    project.SetStatusFile = [this](const QString& file, const QString& date, const QString& time) {
+        SetStatusFile(file, date, time);
+    };
+    FCommands = std::make_unique<cmd::TMainCommands>(project, *FToolSync, *FKeys,
+                                                     [this] { FCommandStates->UpdateZoomCommands(); });
+    FCanvasInput->OnWheelUp = [this] { FCommands->View().ZoomIn(); };
+    FCanvasInput->OnWheelDown = [this] { FCommands->View().ZoomOut(); };
+    // Pages the document loads lazily get their effect slots and their shapes' names as they come.
+    FDoc->OnPageLoaded = [this](TdtpDocument* document, TdtpPage* page) {
+        if (!document || !page)
+            return;
+        svc::RepairPageEffectSlots(*document, *page);
+        const bool modified = document->Modified();
+        FCommands->PageLoaded(*page);
+        document->SetModified(modified);
+    };
+    // A page that cannot be read shows why; the message waits for the running event to end.
+    FDoc->OnLoadError = [this](TdtpDocument*, TdtpShape*, const QString& error) {
+        QTimer::singleShot(0, this, [error] { svc::MessageBox(svc::TMsgKind::Error, error); });
     };
 }
 
@@ -314,7 +344,6 @@ void TfrmMain::SplashStep(int amount)
 
 void TfrmMain::FormCreate(const QStringList& arguments)
 {
-    Q_UNUSED(arguments);
     svc::TAppState& state = svc::AppState();
     // 2. Splash and a second's wait.
     FSplash = ShowSplash();
@@ -371,6 +400,7 @@ void TfrmMain::FormCreate(const QStringList& arguments)
         Control<QMenu>(QStringLiteral("mnuObjects"))->setTitle(state.ObjectWord);
         Action(QStringLiteral("mnuWWW"))
             ->setText(QString(state.HomePageCaption).replace('&', QStringLiteral("&&")));
+        // 16. The layer grid's double click: bound with the layers panel's commands.
         // 17, 18.
         SplashStep(8);
         SplashStep(8);
@@ -422,6 +452,11 @@ void TfrmMain::FormCreate(const QStringList& arguments)
         FDoc->ClearUndo();
         if (FDoc->CanPaste())
             QGuiApplication::clipboard()->clear();
+        // 29. A project named by the first argument.
+        if (const QString project = arguments.value(0).trimmed(); !project.isEmpty()) {
+            FCommands->Files().OpenProject(project, false);
+            SetStatusFile(project, QStringLiteral("Last save Date :"), QStringLiteral("Time :"));
+        }
         SplashStep(8);
         // 30.
         FDoc->SetModified(false);
@@ -513,15 +548,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 
 bool TfrmMain::CloseQuery()
 {
-    try {
-        if (FDoc->Modified()) {
-            const int answer = svc::ConfirmSaveChanges(*FDoc);
-            if (answer == svc::mrCancel)
-                return false;
-        }
-    } catch (...) {
-    }
-    return true;
+    return FCommands->Files().SavePrompt();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)
@@ -539,9 +566,14 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 
 // ---- The routine layer's calls ----
 
+QString TfrmMain::FEditLayerName()
+{
+    return FCommands->Layers().EditLayerName;
+}
+
 void TfrmMain::RenameLayerShape(const QString& name)
 {
-    FLayerName = name;
+    FCommands->Layers().RenameLayerShape(name);
 }
 
 void TfrmMain::ShowHelpTopic(const QString& topic)

@@ -28,6 +28,9 @@ class TRibbon;
 class TShapeNames;
 class TWindowKeys;
 class TfrmProgress;
+namespace cmd {
+class TMainCommands;
+}
 class TRsRuler;
 class TRsRulerCorner;
 
@@ -45,7 +48,7 @@ public:
     TRsRulerCorner* rsrCorner() override { return FCorner; }
     TRsRuler* rsrTop() override { return FRulerTop; }
     TRsRuler* rsrLeft() override { return FRulerLeft; }
-    QString FEditLayerName() override { return FLayerName; }
+    QString FEditLayerName() override;
     void RenameLayerShape(const QString& name) override;
     void ShowHelpTopic(const QString& topic) override;
     void LoadRecentMenu() override;
@@ -87,6 +90,7 @@ public:
     TCommandStates& CommandStates() { return *FCommandStates; }
     TWindowKeys& Keys() { return *FKeys; }
     TShapeNames& ShapeNames() { return *FShapeNames; }
+    cmd::TMainCommands& Commands() { return *FCommands; }
     const TAppOptions& Options() const { return FOptions; }
     TDockPanel* Dock(const QString& name) const;
     // Whether the protected part of the start-up ran to its end.
@@ -137,7 +141,7 @@ private:
     std::unique_ptr<TCanvasInput> FCanvasInput;
     std::unique_ptr<TWindowKeys> FKeys;
     std::unique_ptr<TfrmProgress> FSplash;
-    QString FLayerName;
+    std::unique_ptr<cmd::TMainCommands> FCommands;
     QStringList FRecentList;
     int FDesignDpi = 300;
     int FPickTarget = 0;
