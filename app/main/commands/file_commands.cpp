@@ -8,6 +8,7 @@
 #include "app/main/commands/save_prompt.h"
 #include "app/main/main_context.h"
 #include "app/services/app_state.h"
+#include "app/services/folders.h"
 #include "app/services/form_support.h"
 #include "app/services/outside_world.h"
 #include "app/services/projects.h"
@@ -35,10 +36,10 @@ TFileCommands::TFileCommands(TProjectWindow window) : FWindow(std::move(window))
 void TFileCommands::Bind()
 {
     IMainContext& c = *FWindow.Context;
-    BindCommand(c, {"mnuOpenLogo"}, [this] { Open(); });
-    BindCommand(c, {"mnuClose"}, [this] { Close(); });
-    BindCommand(c, {"mnuSave"}, [this] { Save(); });
-    BindCommand(c, {"mnuSaveAs"}, [this] { SaveAs(); });
+    BindCommand(c, {"mnuOpenLogo", "tbtnOpen"}, [this] { Open(); });
+    BindCommand(c, {"mnuClose", "tbtnClose"}, [this] { Close(); });
+    BindCommand(c, {"mnuSave", "tbtnSave"}, [this] { Save(); });
+    BindCommand(c, {"mnuSaveAs", "tbtnSaveAs"}, [this] { SaveAs(); });
     BindCommand(c, {"mnuRevert"}, [this] { Revert(); });
     BindCommand(c, {"mnuExit"}, [&c] { c.Window()->close(); });
     BindCommand(c, {"mnuCheckForUpdate"}, [this] { CheckForUpdate(); });
@@ -48,7 +49,7 @@ void TFileCommands::Bind()
     BindCommand(c, {"mnuExportGreyScale"}, [this] { Export(2); });
     BindCommand(c, {"mnuCanvasBackground", "mnuResizeCanvas", "AdvGlowButton13", "AdvGBtnResize"},
                 [this] { CanvasSettings(); });
-    BindCommand(c, {"mnuCancelPlacement"}, [this] { CancelPlacement(); });
+    BindCommand(c, {"mnuCancelPlacement", "tbtnCancelPlacement"}, [this] { CancelPlacement(); });
     auto* recent = c.Control<QMenu>(QStringLiteral("mnuRecentProjects"));
     QObject::connect(recent, &QMenu::triggered, recent,
                      [this](QAction* action) { OpenRecent(action->data().toString()); });
@@ -148,6 +149,7 @@ void TFileCommands::SaveTo(const QString& path)
         state.ProjectInfo.CompanyName = QFileInfo(QFileInfo(path).path()).fileName();
     }
     try {
+        svc::ForceFolders(QFileInfo(path).path());
         svc::SaveProject(document, path);
     } catch (const std::exception& e) {
         // The archive is written to a temporary file first: the previous file is intact.
@@ -181,6 +183,7 @@ void TFileCommands::Revert()
         for (int n = document.UndoCount(); n > 0; --n)
             document.Undo();
         document.ClearUndo();
+        document.SetModified(false);
     });
     FWindow.Context->RefreshShapeTools();
     FWindow.Context->RefreshCommandStates();

@@ -1,9 +1,11 @@
 #include "app/main/commands/main_commands.h"
 
+#include "app/main/commands/command_binding.h"
 #include "app/main/commands/edit_commands.h"
 #include "app/main/commands/file_commands.h"
 #include "app/main/commands/layer_commands.h"
 #include "app/main/commands/page_commands.h"
+#include "app/main/commands/print_command.h"
 #include "app/main/commands/template_commands.h"
 #include "app/main/commands/view_commands.h"
 #include "app/main/main_context.h"
@@ -36,6 +38,8 @@ TMainCommands::TMainCommands(TProjectWindow window, TToolSync& sync, TWindowKeys
     FPages->Bind();
     FLayers->Bind();
     FView->Bind();
+    BindCommand(context, {"mnuPrint"},
+                [this, &context] { PrintProject(context, FPages->SelectedThumbnails()); });
     sync.RebuildLayerGrid = [this] { FLayers->RebuildLayerGrid(); };
     keys.Table().push_back(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), [this] { FTemplates->SaveAsTemplate(); }, true});

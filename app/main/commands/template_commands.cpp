@@ -8,6 +8,7 @@
 #include "app/main/main_context.h"
 #include "app/main/panels/dock_panel.h"
 #include "app/services/app_state.h"
+#include "app/services/folders.h"
 #include "app/services/form_support.h"
 #include "app/services/outside_world.h"
 #include "app/services/projects.h"
@@ -58,6 +59,7 @@ void TTemplateCommands::SaveAsTemplate()
     try {
         const svc::TWaitCursor wait;
         // A template is a copy: the project keeps its name, its unsaved state and its undo history.
+        svc::ForceFolders(QFileInfo(path).path());
         document.SetUndoPastSave(true);
         document.SaveToFile(path);
         document.SetUndoPastSave(undoPastSave);
