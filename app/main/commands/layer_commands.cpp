@@ -220,11 +220,11 @@ void TLayerCommands::CellClicked(int row, int column)
         TdtpPage* page = FContext.Document().GetCurrentPage();
         for (int i = 0; i < page->GetShapeCount(); ++i)
             page->GetShapes(i)->SetSelected(false);
-        shape->SetSelected(true);
         if (column == kColVisible)
             shape->SetVisible(!shape->Visible());
         else if (column == kColLock)
             shape->SetAllowSelect(!shape->AllowSelect());
+        shape->SetSelected(true);
     });
     Refreshed();
     grid.setCurrentCell(row, column);
