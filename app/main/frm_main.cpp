@@ -42,6 +42,7 @@
 #include "app/widgets/track_bar.h"
 #include "engine/document/dtp_document.h"
 #include "engine/document/dtp_document_editor.h"
+#include "engine/document/dtp_document_scopes.h"
 #include "engine/view/rs_ruler.h"
 #include "engine/view/rs_ruler_corner.h"
 #include "platform/numtext.h"
@@ -325,6 +326,8 @@ void TfrmMain::BindDocument()
     FDoc->OnPageLoaded = [this](TdtpDocument* document, TdtpPage* page) {
         if (!document || !page)
             return;
+        // One notice for the whole repair: the tools are not reloaded for every slot of every shape.
+        const TUpdateScope update(*document);
         svc::RepairPageEffectSlots(*document, *page);
         const bool modified = document->Modified();
         FCommands->PageLoaded(*page);

@@ -8,6 +8,7 @@
 #include "app/services/outside_world.h"
 #include "app/services/projects.h"
 #include "engine/document/dtp_document.h"
+#include "engine/document/dtp_document_scopes.h"
 #include "engine/page/dtp_page.h"
 #include "engine/text/dtp_text_shape.h"
 
@@ -52,7 +53,11 @@ bool OpenProject(TProjectWindow& window, const QString& fileName, bool asTemplat
     const svc::TWaitCursor wait;
     document.ClearUndo();
     svc::ClearProjectState();
-    window.ResetDocument();
+    {
+        // The old project's shapes go with one notice, not one per shape.
+        const TUpdateScope quiet(document);
+        window.ResetDocument();
+    }
     try {
         document.LoadFromFile(fileName);
         // Old projects' grouped texts were laid out by other rules: every page is read for it.
