@@ -34,6 +34,9 @@ TCanvasInput::TCanvasInput(TdtpDocument& document, TDocumentEvents& events, QObj
     : QObject(parent), FDocument(document), FEvents(events)
 {
     DragExec = [](QDrag& drag) { return drag.exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction); };
+    DropImage = [this](const QString& file, QPoint screenPoint) {
+        FDocument.DropImageFile(file, screenPoint);
+    };
     FDocument.viewport()->installEventFilter(this);
     FDocument.viewport()->setAcceptDrops(true);
     FDocument.viewport()->setMouseTracking(true);
@@ -136,7 +139,8 @@ void TCanvasInput::DropFiles(const QStringList& files, QPoint point)
         try {
             TdtpPage* page = FDocument.GetCurrentPage();
             const int before = page ? page->GetShapeCount() : 0;
-            FDocument.DropImageFile(file, place);
+            if (DropImage)
+                DropImage(file, place);
             page = FDocument.GetCurrentPage();
             if (page && page->GetShapeCount() > before) {
                 TdtpShape* shape = page->GetShapes(page->GetShapeCount() - 1);
@@ -167,8 +171,13 @@ void TCanvasInput::DropShapes(bool copy)
 
 bool TCanvasInput::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != FDocument.viewport())
-        return QObject::eventFilter(watched, event);
+    if (watched == FDocument.viewport() && HandleCanvasEvent(event))
+        return true;
+    return QObject::eventFilter(watched, event);
+}
+
+bool TCanvasInput::HandleCanvasEvent(QEvent* event)
+{
     const QString shapes = TdtpDocumentEditor::ShapesMimeType();
     switch (event->type()) {
     case QEvent::DragEnter:
@@ -237,5 +246,5 @@ bool TCanvasInput::eventFilter(QObject* watched, QEvent* event)
     default:
         break;
     }
-    return QObject::eventFilter(watched, event);
+    return false;
 }

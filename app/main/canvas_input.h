@@ -21,6 +21,8 @@ public:
     // Runs a drag with its data and cursors; returns the action taken. Replaceable (tests).
     using TDragExec = std::function<Qt::DropAction(QDrag& drag)>;
     TDragExec DragExec;
+    // Places one picture file at a screen point (the document's own drop by default).
+    std::function<void(const QString& file, QPoint screenPoint)> DropImage;
 
     // Files dropped at a point of the canvas's viewport: local files in their order, each placed 10
     // pixels further right and down than the offset before it (0, 10, 30, 60, ...).
@@ -38,6 +40,10 @@ public:
     std::function<void()> OnWheelDown;
     // After shapes were dropped (the window's refreshes).
     std::function<void()> OnDropped;
+
+    // One event of the canvas's viewport; true when it was taken (drops). Public, since only a drag
+    // in progress lets the application deliver drop events.
+    bool HandleCanvasEvent(QEvent* event);
 
     // The drag cursors 101 to 106: copy, move and link, each in two variants.
     static QPixmap DragCursor(int id);

@@ -20,10 +20,13 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
+#include <map>
 
 namespace {
 
 using K = TControlKind;
+// Lengths up to this are value boxes' characters; larger ones are widths in pixels.
+constexpr int kMaxValueBoxLength = 8;
 
 QStringList Items(const char* items)
 {
@@ -71,7 +74,7 @@ QWidget* Make(const TControlSpec& spec, QWidget* parent)
     }
     case K::Edit: {
         auto* edit = new QLineEdit(text, parent);
-        if (spec.Length > 0 && spec.Length <= 8) {
+        if (spec.Length > 0 && spec.Length <= kMaxValueBoxLength) {
             dlg::LimitLength(edit, spec.Length);
             edit->setFixedWidth(12 + 9 * spec.Length);
         }
@@ -93,6 +96,7 @@ QWidget* Make(const TControlSpec& spec, QWidget* parent)
         button->SetCustomText(text.isEmpty() ? QStringLiteral("More Color") : text);
         button->SetShowSystemColors(false);
         button->SetPopupSpacing(8);
+        button->setFixedWidth(48);
         return button;
     }
     case K::Dial: {
@@ -157,7 +161,8 @@ QGridLayout* BuildControls(QWidget* parent, std::span<const TControlSpec> table,
     grid->setVerticalSpacing(2);
     if (!parent->layout())
         parent->setLayout(grid);
-    int row = 0, column = 0;
+    int row = 0, column = 0, columns = 0;
+    std::map<int, std::pair<QWidget*, int>> rows;
     for (const TControlSpec& spec : table) {
         if (spec.Kind == K::Break) {
             ++row;
@@ -173,11 +178,22 @@ QGridLayout* BuildControls(QWidget* parent, std::span<const TControlSpec> table,
         }
         if (spec.Hint)
             widget->setToolTip(QString::fromUtf8(spec.Hint));
-        if (spec.Length > 0 && spec.Kind != K::Edit)
+        // Value boxes get their width from their length; other widths are pixels.
+        if (spec.Length > 0 && (spec.Kind != K::Edit || spec.Length > kMaxValueBoxLength))
             widget->setFixedWidth(spec.Length);
         grid->addWidget(widget, row, column++);
+        rows[row] = {widget, column - 1};
+        columns = std::max(columns, column);
         if (spec.Hidden)
             widget->hide();
+    }
+    // The last control of a shorter line takes the rest of it, so that its text is not cut.
+    for (const auto& [line, last] : rows) {
+        const auto& [widget, at] = last;
+        if (at + 1 < columns && !qobject_cast<QSlider*>(widget)) {
+            grid->removeWidget(widget);
+            grid->addWidget(widget, line, at, 1, columns - at, Qt::AlignLeft | Qt::AlignVCenter);
+        }
     }
     return grid;
 }

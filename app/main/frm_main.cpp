@@ -28,7 +28,6 @@
 #include "app/main/window_keys.h"
 #include "app/services/app_state.h"
 #include "app/services/folders.h"
-#include "app/services/form_support.h"
 #include "app/services/outside_world.h"
 #include "app/services/projects.h"
 #include "app/services/registry_values.h"
@@ -170,6 +169,8 @@ void TfrmMain::BuildWindow()
     FRightBar = new TAutoHideBar(QStringLiteral("barAutoHideRight"), this);
     addToolBar(Qt::LeftToolBarArea, FLeftBar);
     addToolBar(Qt::RightToolBarArea, FRightBar);
+    FControls.Add(FLeftBar);
+    FControls.Add(FRightBar);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
@@ -568,6 +569,11 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 }
 
 // ---- The routine layer's calls ----
+
+QWidget* TfrmMain::Window()
+{
+    return FShown && !FClosing ? this : nullptr;
+}
 
 QString TfrmMain::FEditLayerName()
 {

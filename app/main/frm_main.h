@@ -43,7 +43,8 @@ public:
     ~TfrmMain() override;
 
     // ---- The routine layer's main window ----
-    QMainWindow* Window() override { return this; }
+    // Dialogs are modal over the window once it shows, over the whole application before.
+    QWidget* Window() override;
     TdtpDocument* FDocument() override { return FDoc; }
     TRsRulerCorner* rsrCorner() override { return FCorner; }
     TRsRuler* rsrTop() override { return FRulerTop; }
@@ -64,6 +65,7 @@ public:
     void SetAlignmentSteps(int step) override;
 
     // ---- The context of the parts ----
+    QMainWindow* MainWindow() override { return this; }
     TdtpDocument& Document() override { return *FDoc; }
     TdtpShape* FocusedShape() const override { return FFocusedShape; }
     void SetFocusedShape(TdtpShape* shape) override { FFocusedShape = shape; }

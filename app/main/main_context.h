@@ -15,7 +15,7 @@ class IMainContext {
 public:
     virtual ~IMainContext() = default;
 
-    virtual QMainWindow* Window() = 0;
+    virtual QMainWindow* MainWindow() = 0;
     virtual TdtpDocument& Document() = 0;
 
     // The shape the tools show (FFocusedShape); null for none.

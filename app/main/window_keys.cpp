@@ -12,12 +12,29 @@ QKeySequence SequenceOf(const QKeyEvent& event)
 {
     return QKeySequence(event.keyCombination());
 }
+
+// The canvas's claim on its keys: a filter of its own, since the window's preview filter sees
+// every event of the application and must see each key press once.
+class TCanvasKeyClaim : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!TWindowKeys::IsCanvasKey(SequenceOf(*key)))
+            return false;
+        key->accept();
+        return true;
+    }
+};
 } // namespace
 
 TWindowKeys::TWindowKeys(QMainWindow& window, TdtpDocument& document, TMainStatusBar& status)
     : QObject(&window), FWindow(window), FDocument(document), FStatus(status)
 {
-    FDocument.installEventFilter(this);
+    FDocument.installEventFilter(new TCanvasKeyClaim(this));
     qApp->installEventFilter(this);
 }
 
@@ -34,14 +51,6 @@ bool TWindowKeys::IsCanvasKey(const QKeySequence& keys)
 
 bool TWindowKeys::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &FDocument && event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (IsCanvasKey(SequenceOf(*key))) {
-            key->accept();
-            return true;
-        }
-        return false;
-    }
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);

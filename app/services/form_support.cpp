@@ -16,16 +16,6 @@
 
 namespace svc {
 
-TWaitCursor::TWaitCursor()
-{
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-TWaitCursor::~TWaitCursor()
-{
-    QGuiApplication::restoreOverrideCursor();
-}
-
 namespace {
 // Far more than any splash or header picture needs; a larger file is not read at all.
 constexpr std::int64_t kMaxPictureFileBytes = 32 * 1024 * 1024;

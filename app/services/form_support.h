@@ -12,15 +12,6 @@ class QWidget;
 
 namespace svc {
 
-// The hourglass for a scope.
-class TWaitCursor {
-public:
-    TWaitCursor();
-    ~TWaitCursor();
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
-
 // The forms' font: DejaVu Sans at a pixel size, so that fixed layouts measure the same everywhere.
 QFont FormFont(int pixelSize, bool bold = false);
 

@@ -44,6 +44,16 @@ void DelayMs(int milliseconds)
     WaitMs(milliseconds);
 }
 
+TWaitCursor::TWaitCursor()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TWaitCursor::~TWaitCursor()
+{
+    QGuiApplication::restoreOverrideCursor();
+}
+
 QString ShortenPath(const QString& path, int maxLength)
 {
     if (path.size() <= maxLength)

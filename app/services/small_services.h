@@ -1,8 +1,6 @@
 #pragma once
 // Small services of the routine layer: the content store connection, the network test, waits that
 // keep the window responsive, and text helpers for paths, captions and lists.
-#include "app/services/form_support.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +25,15 @@ QString LastPathPart(const QString& path);
 // Replaces the list by the parts of text between separators (empty parts too); raises for an empty
 // separator.
 void SplitText(QStringList& list, const QString& text, const QString& separator);
+
+// The hourglass for the object's lifetime, restored however the operation ends.
+class TWaitCursor {
+public:
+    TWaitCursor();
+    ~TWaitCursor();
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
 
 inline QString IfThenStr(bool flag, const QString& a, const QString& b)
 {

@@ -11,6 +11,7 @@
 #include "app/services/routines/selection_routines.h"
 #include "app/services/routines/selection_update.h"
 #include "app/services/routines/shape_factory.h"
+#include "app/services/small_services.h"
 #include "engine/document/dtp_document.h"
 #include "engine/page/dtp_page.h"
 #include "engine/text/dtp_curved_text.h"

@@ -41,7 +41,7 @@ void TFileCommands::Bind()
     BindCommand(c, {"mnuSave", "tbtnSave"}, [this] { Save(); });
     BindCommand(c, {"mnuSaveAs", "tbtnSaveAs"}, [this] { SaveAs(); });
     BindCommand(c, {"mnuRevert"}, [this] { Revert(); });
-    BindCommand(c, {"mnuExit"}, [&c] { c.Window()->close(); });
+    BindCommand(c, {"mnuExit"}, [&c] { c.MainWindow()->close(); });
     BindCommand(c, {"mnuCheckForUpdate"}, [this] { CheckForUpdate(); });
     BindCommand(c, {"mnuImportImage", "AdvGlowButtonPicture"},
                 [&c] { Quietly([&c] { svc::ImportPicture(QStringLiteral("Picture"), c.Document()); }); });

@@ -52,7 +52,7 @@ void SetSelectionOpacity(IMainContext& context, int value)
 }
 
 TLayerCommands::TLayerCommands(IMainContext& context, TEditCommands& edit)
-    : QObject(context.Window()), FContext(context), FEdit(edit)
+    : QObject(context.MainWindow()), FContext(context), FEdit(edit)
 {
 }
 

@@ -28,7 +28,7 @@
 namespace cmd {
 
 TPageCommands::TPageCommands(IMainContext& context, TDocumentEvents& events)
-    : QObject(context.Window()), FContext(context), FEvents(events)
+    : QObject(context.MainWindow()), FContext(context), FEvents(events)
 {
 }
 

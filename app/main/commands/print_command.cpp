@@ -5,6 +5,7 @@
 #include "app/services/app_state.h"
 #include "app/services/form_support.h"
 #include "app/services/outside_world.h"
+#include "app/services/small_services.h"
 #include "engine/document/dtp_document.h"
 
 #include <QFileInfo>

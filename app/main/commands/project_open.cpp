@@ -7,6 +7,7 @@
 #include "app/services/form_support.h"
 #include "app/services/outside_world.h"
 #include "app/services/projects.h"
+#include "app/services/small_services.h"
 #include "engine/document/dtp_document.h"
 #include "engine/document/dtp_document_scopes.h"
 #include "engine/page/dtp_page.h"

@@ -12,6 +12,7 @@
 #include "app/services/form_support.h"
 #include "app/services/outside_world.h"
 #include "app/services/projects.h"
+#include "app/services/small_services.h"
 #include "engine/document/dtp_document.h"
 
 #include <QComboBox>
@@ -33,7 +34,7 @@ QString WithSuffix(const QString& path, const QString& suffix)
 } // namespace
 
 TTemplateCommands::TTemplateCommands(TFileCommands& files)
-    : QObject(files.Window().Context->Window()), FFiles(files)
+    : QObject(files.Window().Context->MainWindow()), FFiles(files)
 {
 }
 

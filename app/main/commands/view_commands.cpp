@@ -44,7 +44,7 @@ std::optional<double> ZoomValue(const QString& text)
 
 } // namespace
 
-TViewCommands::TViewCommands(IMainContext& context) : QObject(context.Window()), FContext(context) {}
+TViewCommands::TViewCommands(IMainContext& context) : QObject(context.MainWindow()), FContext(context) {}
 
 void TViewCommands::Updated()
 {

@@ -248,6 +248,11 @@ TAdvancedToolsPanel::TAdvancedToolsPanel(QMainWindow* window, TControlIndex& ind
     FScroll->setWidget(FHost);
     FScroll->setWidgetResizable(false);
     FScroll->viewport()->installEventFilter(new THostWidthFilter(FHost));
-    SetContent(FScroll);
+    // ScrollBoxRight comes and goes with the selection; the panel keeps its place meanwhile.
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FScroll);
+    SetContent(content);
     SetWidthLimits(kRightPanelMinWidth, kRightPanelMaxWidth);
 }

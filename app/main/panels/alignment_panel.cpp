@@ -3,6 +3,7 @@
 #include "app/main/panels/dock_panels.h"
 
 #include <QGroupBox>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace ctl;
@@ -46,6 +47,6 @@ TAlignmentPanel::TAlignmentPanel(QMainWindow* window, TControlIndex& index)
     BuildControls(align, kAlign, index);
     layout->addWidget(align);
     layout->addStretch(1);
-    SetContent(content);
+    SetContent(Scrolled(content));
     SetWidthLimits(kRightPanelMinWidth, kRightPanelMaxWidth);
 }

@@ -1,14 +1,17 @@
 #include "app/main/panels/dock_panel.h"
 
 #include "app/main/panels/auto_hide_bar.h"
+#include "app/main/panels/dock_panels.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
@@ -40,6 +43,17 @@ constexpr int kDefaultSlideWidth = 220;
 
 } // namespace
 
+QScrollArea* Scrolled(QWidget* content)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(content->objectName() + QStringLiteral("Scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setWidget(content);
+    return scroll;
+}
+
 TDockPanel::TDockPanel(const QString& name, const QString& caption, QMainWindow* window)
     : QDockWidget(caption, window), FWindow(window)
 {
@@ -69,6 +83,9 @@ QWidget* TDockPanel::MakeCaptionBar(QWidget* parent, bool overlay)
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
+    // A narrow panel cuts its caption rather than growing.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setMinimumWidth(0);
     layout->addWidget(label, 1);
 
     auto* pin = new QToolButton(bar);
@@ -153,6 +170,9 @@ void TDockPanel::SlideOut()
         FOverlay = new TSlideOverlay(FWindow, MakeCaptionBar(nullptr, true));
     FOverlay->Layout()->addWidget(FContent, 1);
     FContent->show();
+    // The side bar may have just appeared: its place must be known.
+    if (FWindow->layout())
+        FWindow->layout()->activate();
 
     // Between the ribbon and the status bar, beside the side bar.
     const int top = FWindow->menuWidget() ? FWindow->menuWidget()->geometry().bottom() + 1 : 0;

@@ -63,6 +63,9 @@ public:
     TTemplatePreviewPanel(QMainWindow* window, TControlIndex& index);
 };
 
+// Contents in a scroll area, so that the panel may be narrower than they are.
+QScrollArea* Scrolled(QWidget* content);
+
 // The width bounds of the three right panels.
 inline constexpr int kRightPanelMinWidth = 100;
 inline constexpr int kRightPanelMaxWidth = 240;

@@ -3,6 +3,7 @@
 #include "app/main/panels/dock_panels.h"
 
 #include <QGridLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace ctl;
@@ -47,6 +48,6 @@ TLayersPanel::TLayersPanel(QMainWindow* window, TControlIndex& index)
     layout->addLayout(BuildControls(effectPanel, kGrid, index), 1);
     layout->addLayout(BuildControls(effectPanel, kBottom, index));
     outer->addWidget(effectPanel);
-    SetContent(content);
+    SetContent(Scrolled(content));
     SetWidthLimits(kRightPanelMinWidth, kRightPanelMaxWidth);
 }

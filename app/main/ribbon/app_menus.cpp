@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <span>
@@ -258,13 +259,14 @@ void BuildAppMenus(TRibbon& ribbon, TControlIndex& index)
         {"AdvShapeButton6", "Export Logo for Easy Use"},
         {"AdvShapeButton7", "Fit Page Width"},
     };
-    const char* const glyphs[] = {"S", "P", "E", "W"};
+    const QStyle::StandardPixmap icons[] = {QStyle::SP_DialogSaveButton, QStyle::SP_FileDialogContentsView,
+                                            QStyle::SP_DialogOpenButton, QStyle::SP_TitleBarMaxButton};
     k = 0;
     for (const auto& [name, hint] : quick) {
         auto* button = new QToolButton(&ribbon);
         button->setObjectName(QString::fromLatin1(name));
         button->setToolTip(QString::fromLatin1(hint));
-        button->setText(QString::fromLatin1(glyphs[k++]));
+        button->setIcon(ribbon.style()->standardIcon(icons[k++]));
         button->setAutoRaise(true);
         button->setFixedSize(22, 22);
         ribbon.QuickAccess()->addWidget(button);

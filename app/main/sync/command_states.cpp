@@ -3,7 +3,7 @@
 #include "app/main/main_context.h"
 #include "app/main/sync/shape_classes.h"
 #include "app/services/app_state.h"
-#include "app/services/form_support.h"
+#include "app/services/small_services.h"
 #include "engine/document/dtp_document.h"
 #include "platform/numtext.h"
 

@@ -65,6 +65,7 @@ void InitLayerGrid(QTableWidget& grid)
     grid.clear();
     grid.setColumnCount(int(std::size(kLayerColumns)));
     grid.setRowCount(1);
+    grid.horizontalHeader()->setMinimumSectionSize(0);
     QStringList titles;
     for (const TColumn& column : kLayerColumns)
         titles << QString::fromLatin1(column.Title);
@@ -74,6 +75,7 @@ void InitLayerGrid(QTableWidget& grid)
         grid.setColumnHidden(i, kLayerColumns[i].Width == 0);
     }
     grid.horizontalHeader()->setStretchLastSection(false);
+    grid.horizontalHeader()->setMinimumSectionSize(0);
     grid.verticalHeader()->hide();
     grid.setSelectionBehavior(QAbstractItemView::SelectRows);
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);

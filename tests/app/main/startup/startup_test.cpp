@@ -3,7 +3,9 @@
 #include "app/main/help/help_viewer.h"
 #include "app/main/help/tips_window.h"
 #include "app/main/main_status_bar.h"
+#include "app/main/sync/document_events.h"
 #include "engine/document/dtp_document.h"
+#include "engine/shapes/dtp_star_shape.h"
 #include "engine/view/rs_ruler.h"
 #include "engine/view/rs_ruler_corner.h"
 #include "tests/app/main/support/main_test_support.h"
@@ -11,8 +13,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
+#include <tuple>
 
 namespace {
 
@@ -223,6 +230,126 @@ TEST_F(MainWindowTest, ShippedTipsLoad)
     Form->Help().LoadTips();
     EXPECT_GT(Form->Help().alertTips()->Messages().size(), 1);
     EXPECT_NE(Form->Help().alertTips()->Messages().first(), "No tips available");
+}
+
+} // namespace
+
+namespace {
+
+using maintest::MainWindowTest;
+
+TEST_F(MainWindowTest, StartUpLeavesControlsAndCommandsAsTheDocumentNeedsThem)
+{
+    // The bars hidden by the start-up, and the solid bar at its width.
+    for (const char* bar : {"AdvToolBarContainer1", "AdvToolBarContainer2", "AdvToolBarContainer4",
+                            "AdvToolBarContainer6", "ContainerWH", "AdvFormatText", "AdvFormatObject",
+                            "AdvFormatShape", "AdvToolBarCPicker", "AdvToolBarSolid2", "AdvToolBarPiture",
+                            "AdvToolBarGradient", "AdvToolBarBrightness", "AdvToolBarHSlight"})
+        EXPECT_TRUE(C<QWidget>(bar)->isHidden()) << bar;
+    EXPECT_FALSE(C<QWidget>("AdvToolBarSolid")->isHidden());
+    EXPECT_EQ(C<QWidget>("AdvToolBarSolid")->width(), 430);
+    EXPECT_FALSE(C<QWidget>("AdvToolBarShadowTool")->isHidden());
+
+    // Side panels stay disabled until a shape is selected; their labels do not count.
+    for (const char* panel :
+         {"panelToolObject", "panelObjectShadow", "panelToolsWavyText", "panelColorGradient"})
+        for (QWidget* child : C<QWidget>(panel)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!qobject_cast<QLabel*>(child)) {
+                EXPECT_FALSE(child->isEnabled()) << panel << "/" << child->objectName().toStdString();
+            }
+        }
+
+    // One unmodified page.
+    for (const char* name : {"mnuClose", "tbtnClose", "mnuPrint", "mnuSaveAs", "tbtnSaveAs", "mnuImportImage",
+                             "mnuAddPageEnd", "mnuZoomIn"})
+        EXPECT_TRUE(Form->Action(name)->isEnabled()) << name;
+    for (const char* name :
+         {"mnuSave", "tbtnSave", "mnuUndo", "tbtnUndo", "mnuRedo", "tbtnRedo", "mnuRevert", "mnuCut",
+          "mnuGroup", "mnuSelectAll", "mnuNextPage", "mnuPreviousPage", "mnuCancelPlacement"})
+        EXPECT_FALSE(Form->Action(name)->isEnabled()) << name;
+    for (const char* name : {"tbarOpacityCommon", "btnDeleteLayer", "chkAllLayer", "btnAllVisible"})
+        EXPECT_FALSE(C<QWidget>(name)->isEnabled()) << name;
+    EXPECT_TRUE(C<QWidget>("btnAddLayer")->isEnabled());
+    // The shape-menu switch and the captions from the product name.
+    for (const char* name : {"mnuTriangle", "mnuPentagon", "mnuStar"})
+        EXPECT_TRUE(Form->Action(name)->isVisible()) << name;
+    EXPECT_EQ(Form->Action("mnuAboutUs")->text(), "About " + svc::AppState().AppProductName);
+    EXPECT_EQ(C<QLabel>("lblCanvasSizeValue")->text(), "127 X 127 Mm");
+    EXPECT_EQ(C<QLabel>("lblResolutionValue")->text(), "300 DPI");
+}
+
+TEST_F(MainWindowTest, LayerGridAndAlignmentRanges)
+{
+    auto* grid = C<QTableWidget>("grdlayerOptions");
+    ASSERT_EQ(grid->columnCount(), 6);
+    const std::tuple<const char*, int> columns[] = {
+        {"S", 20}, {"V", 25}, {"L", 25}, {"Name", 100}, {"Opacity", 50}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(grid->horizontalHeaderItem(i)->text(), std::get<0>(columns[i]));
+        EXPECT_EQ(grid->columnWidth(i), std::get<1>(columns[i]));
+    }
+    EXPECT_EQ(grid->horizontalHeaderItem(5)->text(), "Order");
+    EXPECT_TRUE(grid->isColumnHidden(5));
+    EXPECT_EQ(grid->rowCount(), 1);
+    // Set from the page when the window first shows.
+    Form->show();
+    Pump();
+    EXPECT_EQ(C<QSpinBox>("spinAlLeft")->maximum(), 127);
+    EXPECT_EQ(C<QSpinBox>("spinAlTop")->maximum(), 127);
+    EXPECT_EQ(C<QSpinBox>("spinAlWidth")->maximum(), 1400);
+    EXPECT_EQ(C<QSpinBox>("spinAlHeight")->minimum(), 1);
+}
+
+TEST_F(MainWindowTest, Screenshots)
+{
+    Form->resize(1280, 800);
+    Form->show();
+    Pump();
+    apptest::SaveScreenshot(*Form, "main-start");
+
+    auto* star = Add<TdtpStarShape>(false, 50, 50);
+    star->SetDocPosition(30, 30);
+    star->SetSelected(true);
+    Doc().SetFocusedShape(star);
+    Form->Events().FocusShape(star);
+    Pump();
+    EXPECT_EQ(Form->FocusedShape(), star);
+    EXPECT_FALSE(C<QWidget>("ScrollBoxRight")->isHidden());
+    apptest::SaveScreenshot(*Form, "main-shape-selected");
+}
+
+} // namespace
+
+namespace {
+
+using maintest::MainWindowTest;
+
+TEST_F(MainWindowTest, CanvasClaimsItsKeysAndInsertTogglesOnce)
+{
+    struct Case {
+        QKeyCombination Keys;
+        bool Claimed;
+    };
+    const Case cases[] = {
+        {Qt::CTRL | Qt::Key_A, true},  {Qt::CTRL | Qt::Key_Z, true}, {Qt::CTRL | Qt::Key_Y, true},
+        {Qt::CTRL | Qt::Key_B, false}, {Qt::ALT | Qt::Key_A, false},
+    };
+    for (const Case& c : cases) {
+        QKeyEvent override(QEvent::ShortcutOverride, c.Keys.key(), c.Keys.keyboardModifiers());
+        override.ignore();
+        QApplication::sendEvent(&Doc(), &override);
+        EXPECT_EQ(override.isAccepted(), c.Claimed) << QKeySequence(c.Keys).toString().toStdString();
+    }
+
+    Form->show();
+    QApplication::setActiveWindow(Form.get());
+    Doc().setFocus();
+    Pump();
+    ASSERT_EQ(QApplication::focusWidget(), &Doc());
+    QTest::keyClick(&Doc(), Qt::Key_Insert);
+    EXPECT_TRUE(Form->statusMain()->Overwrite());
+    QTest::keyClick(&Doc(), Qt::Key_Insert);
+    EXPECT_FALSE(Form->statusMain()->Overwrite());
 }
 
 } // namespace

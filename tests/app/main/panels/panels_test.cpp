@@ -1,0 +1,340 @@
+// The dock panels (layout at start, width limits, auto-hide and the slide-out), and the canvas's
+// drops: files from the desktop and shapes dragged between pages.
+#include "app/main/canvas_input.h"
+#include "app/main/commands/shape_move.h"
+#include "app/main/panels/auto_hide_bar.h"
+#include "app/main/panels/dock_panels.h"
+#include "app/main/sync/document_events.h"
+#include "app/main/sync/shape_panels.h"
+#include "engine/document/dtp_document_editor.h"
+#include "engine/shapes/dtp_bitmap_shape.h"
+#include "engine/shapes/dtp_rectangle_shape.h"
+#include "engine/shapes/dtp_star_shape.h"
+#include "platform/exception.h"
+#include "tests/app/main/support/main_test_support.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
+#include <QImage>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+namespace {
+
+using maintest::MainWindowTest;
+
+class PanelsTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        Form->resize(1280, 800);
+        Form->show();
+        Pump();
+    }
+    TDockPanel* Dock(const char* name) const { return C<TDockPanel>(name); }
+};
+
+TEST_F(PanelsTest, PanelsAtStart)
+{
+    struct Case {
+        const char* Name;
+        const char* Caption;
+        Qt::DockWidgetArea Side;
+        bool Visible;
+    };
+    const Case cases[] = {
+        {"DockpanelLeft2", "Objects", Qt::LeftDockWidgetArea, true},
+        {"DockPanelLeft3", "Taglines", Qt::LeftDockWidgetArea, true},
+        {"dockpanelLeft1", "Concept & Info", Qt::LeftDockWidgetArea, true},
+        {"DockPanelRight1", "Layers", Qt::RightDockWidgetArea, true},
+        {"DockPanelRight2", "Alignment", Qt::RightDockWidgetArea, true},
+        {"dockPanelRight3", "Advanced Tools", Qt::RightDockWidgetArea, true},
+        {"dockTemplatePreview", "Template Preview", Qt::LeftDockWidgetArea, false},
+    };
+    for (const Case& c : cases) {
+        TDockPanel* dock = Dock(c.Name);
+        EXPECT_EQ(dock->windowTitle(), c.Caption);
+        EXPECT_EQ(Form->dockWidgetArea(dock), c.Side) << c.Name;
+        EXPECT_EQ(dock->PanelVisible(), c.Visible) << c.Name;
+        EXPECT_FALSE(dock->AutoHide()) << c.Name;
+        apptest::SaveScreenshot(*dock->Content(), QStringLiteral("panel-") + c.Name);
+    }
+}
+
+TEST_F(PanelsTest, RightPanelsKeepTheirWidthLimits)
+{
+    for (const char* name : {"DockPanelRight1", "DockPanelRight2", "dockPanelRight3"}) {
+        TDockPanel* dock = Dock(name);
+        EXPECT_EQ(dock->minimumWidth(), 100) << name;
+        EXPECT_EQ(dock->maximumWidth(), 240) << name;
+        // Dragged beyond a limit, the panel stays at it.
+        for (const int asked : {300, 50}) {
+            Form->resizeDocks({dock}, {asked}, Qt::Horizontal);
+            Pump();
+            EXPECT_GE(dock->width(), 100) << name << " asked " << asked;
+            EXPECT_LE(dock->width(), 240) << name << " asked " << asked;
+        }
+    }
+    Form->resizeDocks({Dock("DockPanelRight1")}, {300}, Qt::Horizontal);
+    Pump();
+    EXPECT_EQ(Dock("DockPanelRight1")->width(), 240);
+}
+
+TEST_F(PanelsTest, AutoHiddenPanelCollapsesToATabAndSlidesOutForANewShape)
+{
+    TDockPanel* advanced = Dock("dockPanelRight3");
+    int changes = 0;
+    QObject::connect(advanced, &TDockPanel::AutoHideChanged, [&changes](bool) { ++changes; });
+    advanced->PinButton()->click();
+    EXPECT_TRUE(advanced->AutoHide());
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(advanced->isHidden());
+    EXPECT_TRUE(advanced->PanelVisible());
+    EXPECT_TRUE(C<TAutoHideBar>("barAutoHideRight")->HasTab(advanced));
+    EXPECT_FALSE(advanced->SlidOut());
+
+    // A new shape slides the hidden panel out over the canvas.
+    auto star = std::make_unique<TdtpStarShape>();
+    TdtpStarShape* raw = star.get();
+    Doc().AddShape(std::move(star));
+    Form->Events().ShapeInsertClosed(raw);
+    Pump();
+    EXPECT_TRUE(advanced->SlidOut());
+    EXPECT_TRUE(advanced->AutoHide());
+    raw->SetSelected(true);
+    Form->ShapePanels().UpdateRibbonForSelection();
+    // The slide ends.
+    QTest::qWait(250);
+    apptest::SaveScreenshot(*Form, "main-slide-out");
+
+    // A click on the canvas slides it back.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Doc().viewport()->mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Doc().viewport(), &press);
+    EXPECT_FALSE(advanced->SlidOut());
+
+    // Pinned again, it is docked again.
+    advanced->SetAutoHide(false);
+    EXPECT_FALSE(advanced->isHidden());
+    EXPECT_FALSE(C<TAutoHideBar>("barAutoHideRight")->HasTab(advanced));
+    EXPECT_EQ(changes, 2);
+}
+
+// ---- Files dropped on the canvas ----
+
+class DropTest : public PanelsTest {
+protected:
+    void SetUp() override
+    {
+        PanelsTest::SetUp();
+        for (int i = 0; i < 3; ++i) {
+            QImage image(20, 20, QImage::Format_ARGB32);
+            image.fill(QColor(40 * i, 100, 200));
+            const QString path = Dir.path() + QStringLiteral("/picture%1.png").arg(i);
+            ASSERT_TRUE(image.save(path));
+            Pictures << path;
+        }
+        Point = Doc().viewport()->rect().center() - QPoint(100, 100);
+    }
+    void Drop(const QList<QUrl>& urls, QPoint point)
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        EXPECT_TRUE(Form->CanvasInput().HandleCanvasEvent(&drop));
+    }
+    static QList<QUrl> Urls(const QStringList& files)
+    {
+        QList<QUrl> urls;
+        for (const QString& file : files)
+            urls << QUrl::fromLocalFile(file);
+        return urls;
+    }
+
+    QTemporaryDir Dir;
+    QStringList Pictures;
+    QPoint Point;
+};
+
+TEST_F(DropTest, FilesLandAtGrowingOffsetsInTheirOrder)
+{
+    QList<QPair<QString, QPoint>> placed;
+    Form->CanvasInput().DropImage = [&](const QString& file, QPoint at) { placed.append({file, at}); };
+    Drop(Urls(Pictures), Point);
+    ASSERT_EQ(placed.size(), 3);
+    const QPoint origin = Doc().viewport()->mapToGlobal(Point);
+    const int offsets[] = {0, 10, 30};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(placed[i].first, Pictures[i]);
+        EXPECT_EQ(placed[i].second, origin + QPoint(offsets[i], offsets[i])) << i;
+    }
+}
+
+TEST_F(DropTest, ADroppedFileBecomesANamedLimitedSelectedPicture)
+{
+    Drop(Urls({Pictures[0]}), Point);
+    ASSERT_EQ(Doc().GetShapeCount(), 1);
+    TdtpShape* shape = Doc().GetShapes(0);
+    EXPECT_EQ(shape->Name(), "Object1");
+    EXPECT_FLOAT_EQ(shape->Constraints().MaxWidth, 200);
+    EXPECT_FLOAT_EQ(shape->Constraints().MaxHeight, 200);
+    EXPECT_TRUE(shape->Selected());
+    EXPECT_EQ(Form->FocusedShape(), shape);
+    EXPECT_TRUE(svc::RoutineState().ToolSyncEnabled);
+    auto* effects = dynamic_cast<TdtpEffectShape*>(shape);
+    ASSERT_TRUE(effects);
+    EXPECT_EQ(effects->GetEffectCount(), svc::kEffectSlotCount);
+}
+
+TEST_F(DropTest, BadFilesOtherLinksAndDropsOutsideAddNothing)
+{
+    const QString text = Dir.path() + "/notes.txt";
+    apptest::WriteFile(text, "no picture");
+    // A file that is no picture adds nothing; the next one still lands.
+    Drop(Urls({text, Pictures[0]}), Point);
+    EXPECT_EQ(Doc().GetShapeCount(), 1);
+    // Browser links are no files.
+    Drop({QUrl("https://example.com/picture.png")}, Point);
+    EXPECT_EQ(Doc().GetShapeCount(), 1);
+    QMimeData data;
+    data.setUrls({QUrl("https://example.com/a.png"), QUrl::fromLocalFile(Pictures[1])});
+    EXPECT_EQ(TCanvasInput::LocalFiles(data), QStringList{Pictures[1]});
+    // Outside the canvas nothing lands.
+    Form->CanvasInput().DropFiles(Pictures, QPoint(-50, -50));
+    EXPECT_EQ(Doc().GetShapeCount(), 1);
+}
+
+TEST_F(DropTest, APictureDroppedOnAPictureReplacesIt)
+{
+    Drop(Urls({Pictures[0]}), Point);
+    ASSERT_EQ(Doc().GetShapeCount(), 1);
+    TdtpShape* first = Doc().GetShapes(0);
+    const QString name = first->Name();
+    const QPoint onPicture = Doc()
+                                 .DocToScreen(QPointF(first->DocLeft() + first->DocWidth() / 2,
+                                                      first->DocTop() + first->DocHeight() / 2))
+                                 .toPoint();
+    Drop(Urls({Pictures[2]}), onPicture);
+    EXPECT_EQ(Doc().GetShapeCount(), 1);
+    EXPECT_EQ(Doc().GetShapes(0)->Name(), name);
+}
+
+// ---- Shapes dragged between pages ----
+
+class ShapeDragTest : public PanelsTest {
+protected:
+    void SetUp() override
+    {
+        PanelsTest::SetUp();
+        Prepare();
+    }
+    // Two pages, a selected rectangle on the first, no undo.
+    void Prepare()
+    {
+        Form->ResetDocument();
+        Doc().SetPageCount(2);
+        Doc().SetCurrentPageIndex(0);
+        Shape = Add<TdtpRectangleShape>();
+        Doc().ClearUndo();
+    }
+    // The drag as the canvas starts it, the document now showing page `to`.
+    void DraggedTo(int to)
+    {
+        TDragState& drag = Form->Events().Drag();
+        drag.Kind = TDragKind::Shape;
+        drag.Item = Shape;
+        drag.Page = 0;
+        drag.Source = &Doc();
+        Doc().SetCurrentPageIndex(to);
+    }
+    int Shapes(int page) const { return Doc().GetPages(page)->GetShapeCount(); }
+
+    TdtpShape* Shape = nullptr;
+};
+
+TEST_F(ShapeDragTest, StartingADragRecordsItAndOffersShapes)
+{
+    QStringList formats;
+    TDragState seen;
+    Form->CanvasInput().DragExec = [&](QDrag& drag) {
+        formats = drag.mimeData()->formats();
+        seen = Form->Events().Drag();
+        EXPECT_FALSE(drag.dragCursor(Qt::CopyAction).isNull());
+        EXPECT_FALSE(drag.dragCursor(Qt::MoveAction).isNull());
+        return Qt::IgnoreAction;
+    };
+    Doc().SetFocusedShape(Shape);
+    Doc().Editor().DragStarter(Doc());
+    EXPECT_TRUE(formats.contains(TdtpDocumentEditor::ShapesMimeType()));
+    EXPECT_EQ(seen.Kind, TDragKind::Shape);
+    EXPECT_EQ(seen.Page, 0);
+    EXPECT_EQ(seen.Item, Shape);
+    EXPECT_EQ(seen.Index, 0);
+    // A drag that ended nowhere leaves no state.
+    EXPECT_EQ(Form->Events().Drag().Kind, TDragKind::None);
+}
+
+TEST_F(ShapeDragTest, MoveAndCopyToAnotherPage)
+{
+    struct Case {
+        bool Copy;
+        int Source;
+        int Target;
+    };
+    const Case cases[] = {{false, 0, 1}, {true, 1, 1}};
+    for (const Case& c : cases) {
+        Prepare();
+        DraggedTo(1);
+        Form->CanvasInput().DropShapes(c.Copy);
+        EXPECT_EQ(Shapes(0), c.Source) << (c.Copy ? "copy" : "move");
+        EXPECT_EQ(Shapes(1), c.Target);
+        EXPECT_EQ(Doc().CurrentPageIndex(), 1);
+        EXPECT_EQ(Form->Events().Drag().Kind, TDragKind::None);
+        // One undo step takes the whole drop back.
+        Doc().Undo();
+        EXPECT_EQ(Shapes(0), 1);
+        EXPECT_EQ(Shapes(1), 0);
+    }
+}
+
+TEST_F(ShapeDragTest, ADropOfShapesEndsOnTheCanvasWithCtrlCopying)
+{
+    DraggedTo(1);
+    std::unique_ptr<QMimeData> data = [&] {
+        Doc().SetCurrentPageIndex(0);
+        auto made = Doc().Editor().CreateDragData();
+        Doc().SetCurrentPageIndex(1);
+        return made;
+    }();
+    ASSERT_TRUE(data);
+    QDropEvent drop(QPointF(40, 40), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
+                    Qt::ControlModifier);
+    EXPECT_TRUE(Form->CanvasInput().HandleCanvasEvent(&drop));
+    EXPECT_EQ(Shapes(0), 1);
+    EXPECT_EQ(Shapes(1), 1);
+}
+
+TEST_F(ShapeDragTest, AFailingPasteLosesNothing)
+{
+    EXPECT_THROW(
+        MoveShapesToPage(Doc(), 0, 1, false,
+                         [](const QString&) -> int { throw Exception(QStringLiteral("paste failed")); }),
+        Exception);
+    EXPECT_EQ(Shapes(0), 1);
+    EXPECT_EQ(Shapes(1), 0);
+    // A paste that adds nothing keeps the originals too.
+    EXPECT_EQ(MoveShapesToPage(Doc(), 0, 1, false, [](const QString&) { return 0; }), 0);
+    EXPECT_EQ(Shapes(0), 1);
+    // Without a selection nothing moves.
+    Doc().SetCurrentPageIndex(0);
+    Doc().DeselectAll();
+    EXPECT_EQ(MoveShapesToPage(Doc(), 0, 1, false), 0);
+    EXPECT_EQ(Shapes(0), 1);
+}
+
+} // namespace
