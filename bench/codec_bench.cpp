@@ -7,7 +7,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cmath>
 
 namespace {
 
@@ -47,6 +49,29 @@ const TBitmap32& Design()
     return design;
 }
 
+// What a photograph looks like to a codec: smooth gradients in every channel under fine noise,
+// opaque, the same every run.
+const TBitmap32& Photo()
+{
+    static const TBitmap32 photo = [] {
+        TBitmap32 bmp(kSide, kSide);
+        std::uint32_t seed = 12345;
+        for (int y = 0; y < kSide; ++y) {
+            TColor32* row = bmp.ScanLine(y);
+            for (int x = 0; x < kSide; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                const int noise = int(seed >> 28) - 8;
+                auto channel = [noise](double v) { return TColor32(std::clamp(int(v) + noise, 0, 255)); };
+                const double r = 40 + 180.0 * x / kSide, g = 60 + 150.0 * y / kSide,
+                             b = 128 + 100 * std::sin((x + y) * 0.004);
+                row[x] = 0xFF000000u | channel(r) << 16 | channel(g) << 8 | channel(b);
+            }
+        }
+        return bmp;
+    }();
+    return photo;
+}
+
 QByteArray Save(const char* format, const TBitmap32& bitmap)
 {
     plat::MemoryStream stream;
@@ -70,9 +95,8 @@ TBitmap32 Load(const char* format, const QByteArray& data, int maxSide)
     return bitmap;
 }
 
-void SaveBench(benchmark::State& state, const char* format)
+void SaveBench(benchmark::State& state, const char* format, const TBitmap32& design = Design())
 {
-    const TBitmap32& design = Design();
     std::int64_t size = 0;
     for (auto _ : state) {
         const QByteArray data = Save(format, design);
@@ -100,6 +124,11 @@ void BM_PngSave(benchmark::State& state)
 {
     SaveBench(state, ".png"); // zlib level 9
 }
+// A photograph-like picture, where row filters may pay.
+void BM_PngSavePhoto(benchmark::State& state)
+{
+    SaveBench(state, ".png", Photo());
+}
 void BM_PngLoad(benchmark::State& state)
 {
     LoadBench(state, ".png", 4000);
@@ -123,6 +152,7 @@ void BM_JpegLoadEighth(benchmark::State& state)
 }
 
 BENCHMARK(BM_PngSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngSavePhoto)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JpegSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JpegLoadFull)->Unit(benchmark::kMillisecond);

@@ -6,9 +6,11 @@
 // with caches made anew on every render, as after an edit; and the same with caches kept, as when
 // the view is repainted without a change.
 #include "bench/reference_page.h"
+#include "platform/task_pool.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -56,8 +58,39 @@ void BM_ReferencePageQuarterTransformedCachesKept(benchmark::State& state)
     RenderPage(state, true, true);
 }
 
+// The banded render of the page with a quarter turned and translucent: range(0) threads (0: all
+// cores), range(1) 1 to keep caches, 0 to make them anew on every render, range(2) bands (0: as many as
+// suit the threads).
+void BM_ReferencePageBanded(benchmark::State& state)
+{
+    auto page = MakePage(true);
+    TBitmap32 bitmap(kPixels, kPixels);
+    TdtpRenderInfo info;
+    info.Dpm = kDpm;
+    const int threads = int(state.range(0));
+    for (auto _ : state) {
+        if (state.range(1) == 0)
+            page->FreeCacheAll();
+        bitmap.Clear(0xFFFFFFFFu);
+        TdtpShape::PaintToBitmapBanded(*page, bitmap, {0, 0, kPageMm, kPageMm}, false, info,
+                                       int(state.range(2)), threads);
+        benchmark::DoNotOptimize(bitmap.Bits());
+    }
+    state.SetLabel(std::to_string(threads > 0 ? threads : plat::EffectiveTaskThreads(kPixels)) + " threads");
+    state.SetItemsProcessed(state.iterations() * kShapes);
+}
+
 } // namespace
 
+BENCHMARK(BM_ReferencePageBanded)
+    ->ArgNames({"threads", "keep", "bands"})
+    ->Args({1, 0, 1})
+    ->Args({0, 0, 0})
+    ->Args({1, 1, 1})
+    ->Args({0, 1, 0})
+    ->Args({1, 1, 16})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_ReferencePageDirect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReferencePageQuarterTransformed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReferencePageQuarterTransformedCachesKept)->Unit(benchmark::kMillisecond);

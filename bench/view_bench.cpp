@@ -1,6 +1,7 @@
 // The document view: repainting a whole 1280 x 800 view of the reference page at 100 % (the page
-// width fills the view) and at 400 %, and scrolling the view by 50 pixels, which renders only the
-// uncovered strip. Shapes render from their caches, as on every repaint without an edit.
+// width fills the view) and at 400 %, repainting after one shape moved, and scrolling the view by
+// 50 pixels, which renders only the uncovered strip. Shapes render from their caches, as on every
+// repaint without an edit.
 #include "bench/reference_page.h"
 #include "engine/document/dtp_document.h"
 #include "engine/document/dtp_view_overlay.h"
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -66,9 +68,36 @@ void Scroll50(benchmark::State& state)
     }
 }
 
+// One shape in the middle of the view moved by 2 mm and back: only its old and new bounds are
+// rendered again.
+void MoveOneShape(benchmark::State& state)
+{
+    auto doc = MakeView(double(state.range(0)));
+    TdtpPage& page = *doc->GetCurrentPage();
+    // The figure nearest the view's centre.
+    const QPointF centre = doc->ScreenToDoc(QPointF(kViewWidth / 2.0, kViewHeight / 2.0));
+    TdtpShape* shape = page.GetShapes(0);
+    double best = 1e300;
+    for (int i = 0; i < page.GetShapeCount(); ++i) {
+        TdtpShape* s = page.GetShapes(i);
+        const double dx = s->DocLeft() + s->DocWidth() / 2 - centre.x();
+        const double dy = s->DocTop() + s->DocHeight() / 2 - centre.y();
+        if (dx * dx + dy * dy < best)
+            best = dx * dx + dy * dy, shape = s;
+    }
+    float step = 2;
+    for (auto _ : state) {
+        shape->MoveTo(shape->DocLeft() + step, shape->DocTop());
+        step = -step;
+        QCoreApplication::processEvents();
+    }
+    state.SetLabel(std::to_string(int(shape->GetScreenBounds().width())) + " px wide shape");
+}
+
 } // namespace
 
 BENCHMARK(FullRepaint)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(MoveOneShape)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(Scroll50)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

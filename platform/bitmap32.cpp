@@ -10,7 +10,11 @@
 #include <cstring>
 #include <utility>
 
-void TBitmap32::FreeDeleter::operator()(TColor32* p) const noexcept { std::free(p); }
+void TBitmap32PixelsDeleter::operator()(TColor32* p) const noexcept
+{
+    if (Owned)
+        std::free(p);
+}
 
 TBitmap32::TBitmap32(int width, int height) { SetSize(width, height); }
 
@@ -38,7 +42,27 @@ TBitmap32& TBitmap32::operator=(TBitmap32&& other) noexcept
     FWidth = std::exchange(other.FWidth, 0);
     FHeight = std::exchange(other.FHeight, 0);
     CopyPropertiesFrom(other);
+    FClip = std::exchange(other.FClip, QRect());
     return *this;
+}
+
+TBitmap32 TBitmap32::Wrap(TColor32* bits, int width, int height)
+{
+    TBitmap32 view;
+    if (bits && width > 0 && height > 0) {
+        view.FBits = std::unique_ptr<TColor32[], FreeDeleter>(bits, FreeDeleter{false});
+        view.FWidth = width;
+        view.FHeight = height;
+    }
+    return view;
+}
+
+TBitmap32 TBitmap32::SharedView()
+{
+    TBitmap32 view = Wrap(FBits.get(), FWidth, FHeight);
+    view.CopyPropertiesFrom(*this);
+    view.FClip = FClip;
+    return view;
 }
 
 void TBitmap32::AdoptPixels(TBitmap32&& other)
@@ -63,7 +87,7 @@ void TBitmap32::SetSize(int width, int height)
 {
     plat::CheckPixelCount(width, height);
     const std::int64_t count = std::int64_t(width) * height;
-    if (count == PixelCount() && FBits) {
+    if (count == PixelCount() && FBits && FBits.get_deleter().Owned) {
         FWidth = width;
         FHeight = height;
         Clear(0);
@@ -74,8 +98,9 @@ void TBitmap32::SetSize(int width, int height)
     if (count > 0) {
         auto* p = static_cast<TColor32*>(std::calloc(size_t(count), sizeof(TColor32)));
         if (!p)
-            throw Exception(QStringLiteral("Out of memory for a bitmap of %1 x %2 pixels").arg(width).arg(height));
-        FBits.reset(p);
+            throw Exception(
+                QStringLiteral("Out of memory for a bitmap of %1 x %2 pixels").arg(width).arg(height));
+        FBits = std::unique_ptr<TColor32[], FreeDeleter>(p, FreeDeleter{});
     }
     FWidth = width;
     FHeight = height;
@@ -93,7 +118,7 @@ void TBitmap32::Clear(TColor32 color)
 
 void TBitmap32::FillRect(const QRect& rect, TColor32 color)
 {
-    const QRect r = rect.intersected(BoundsRect());
+    const QRect r = rect.intersected(ClipRect());
     if (r.isEmpty())
         return;
     for (int y = r.top(); y <= r.bottom(); ++y)
@@ -109,7 +134,7 @@ TColor32 TBitmap32::PixelS(int x, int y) const
 
 void TBitmap32::SetPixelS(int x, int y, TColor32 c)
 {
-    if (x >= 0 && y >= 0 && x < FWidth && y < FHeight)
+    if (ClipRect().contains(x, y))
         SetPixel(x, y, c);
 }
 
@@ -118,7 +143,7 @@ void TBitmap32::DrawTo(TBitmap32& dst, int x, int y, QRect srcRect) const
     srcRect = srcRect.intersected(BoundsRect());
     // Clip against the destination by moving the source rectangle with the target position.
     QRect target(x, y, srcRect.width(), srcRect.height());
-    const QRect clipped = target.intersected(dst.BoundsRect());
+    const QRect clipped = target.intersected(dst.ClipRect());
     if (clipped.isEmpty() || srcRect.isEmpty())
         return;
     const int sx = srcRect.left() + (clipped.left() - x);

@@ -5,11 +5,16 @@
 
 #include <QImage>
 #include <QRect>
-
 #include <cstdint>
 #include <memory>
 
 class QPainter;
+
+// Frees a bitmap's pixels unless they are another bitmap's, shared by a view.
+struct TBitmap32PixelsDeleter {
+    bool Owned = true;
+    void operator()(TColor32* p) const noexcept;
+};
 
 class TBitmap32 {
 public:
@@ -41,7 +46,7 @@ public:
     // Unchecked access; the caller keeps x, y inside.
     TColor32 Pixel(int x, int y) const { return ScanLine(y)[x]; }
     void SetPixel(int x, int y, TColor32 c) { ScanLine(y)[x] = c; }
-    // Checked access: reads outside give OuterColor, writes outside do nothing.
+    // Checked access: reads outside give OuterColor, writes outside the clip rectangle do nothing.
     TColor32 PixelS(int x, int y) const;
     void SetPixelS(int x, int y, TColor32 c);
 
@@ -56,6 +61,19 @@ public:
     // Stretch filter number: 0 nearest, 1 draft, 2 linear, 3 cosine, 4 spline, 5 Lanczos, 6 Mitchell.
     int StretchFilter() const { return FStretchFilter; }
     void SetStretchFilter(int f) { FStretchFilter = std::uint8_t(f); }
+
+    // The pixels drawing may change: the whole bitmap unless set. Drawing computes every pixel as
+    // for the whole bitmap, so a render clipped to parts that together cover it equals one unclipped.
+    // Not copied with the pixels.
+    QRect ClipRect() const { return FClip.isNull() ? BoundsRect() : FClip.intersected(BoundsRect()); }
+    void SetClipRect(const QRect& rect) { FClip = rect.isNull() ? QRect(0, 0, 0, 0) : rect; }
+    void ResetClipRect() { FClip = QRect(); }
+    // A bitmap of the same size and drawing properties on this bitmap's pixels (not owned, so it must
+    // not outlive them; resizing it gives it pixels of its own). Threads that draw into disjoint
+    // clip rectangles each draw through their own view.
+    TBitmap32 SharedView();
+    // A bitmap on width x height pixels of memory owned elsewhere, rows width pixels apart.
+    static TBitmap32 Wrap(TColor32* bits, int width, int height);
 
     // Copies size, pixels and the drawing properties.
     void Assign(const TBitmap32& other) { *this = other; }
@@ -78,9 +96,7 @@ public:
     void DrawOpaque(QPainter& painter, const QPointF& at, const QRect& srcRect) const;
 
 private:
-    struct FreeDeleter {
-        void operator()(TColor32* p) const noexcept;
-    };
+    using FreeDeleter = TBitmap32PixelsDeleter;
     std::unique_ptr<TColor32[], FreeDeleter> FBits;
     int FWidth = 0;
     int FHeight = 0;
@@ -89,6 +105,7 @@ private:
     TCombineMode FCombineMode = TCombineMode::cmBlend;
     TDrawMode FDrawMode = TDrawMode::dmOpaque;
     std::uint8_t FStretchFilter = 0;
+    QRect FClip;
 
     void CopyPropertiesFrom(const TBitmap32& other);
 };

@@ -4,11 +4,13 @@
 // into it, and the sweep that hands its coverage runs to a sink.
 #include "platform/raster_path.h"
 
+#include <QRect>
 #include <agg_rasterizer_scanline_aa_nogamma.h>
 #include <agg_rasterizer_sl_clip.h>
 #include <agg_scanline_p.h>
 #include <algorithm>
 #include <span>
+#include <vector>
 
 namespace plat::raster {
 
@@ -47,24 +49,35 @@ inline void AddPath(Rasterizer& ras, const RasterPath& path)
         AddContour(ras, path.Contour(i));
 }
 
-// Hands each coverage run, clipped to [0, width) x [0, height), to the sink:
+// The pixels a sweep hands on: [left, right) x [top, bottom).
+struct SweepClip {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Hands each coverage run, clipped to the clip rectangle, to the sink:
 // sink.Covers(y, x, len, const uint8_t* covers) or sink.Solid(y, x, len, unsigned cover).
-template <class Sink> void Sweep(Rasterizer& ras, int width, int height, Sink& sink)
+// The rasterizer's own clip box stays the whole target, so a pixel's coverage does not depend on
+// which part of the target the sweep hands on: targets drawn in parts equal one drawn whole.
+template <class Sink> void Sweep(Rasterizer& ras, const SweepClip& clip, Sink& sink)
 {
-    if (!ras.rewind_scanlines())
+    if (clip.left >= clip.right || clip.top >= clip.bottom || !ras.rewind_scanlines())
+        return;
+    if (clip.top > ras.min_y() && !ras.navigate_scanline(clip.top))
         return;
     agg::scanline32_p8 sl;
     sl.reset(ras.min_x(), ras.max_x());
     while (ras.sweep_scanline(sl)) {
         int y = sl.y();
-        if (y < 0 || y >= height)
+        if (y >= clip.bottom)
+            break;
+        if (y < clip.top)
             continue;
         auto span = sl.begin();
         for (unsigned n = sl.num_spans(); n > 0; --n, ++span) {
             int x = span->x;
             int len = span->len < 0 ? -span->len : span->len;
-            int skip = x < 0 ? -x : 0;
-            int end = std::min(x + len, width);
+            int skip = x < clip.left ? clip.left - x : 0;
+            int end = std::min(x + len, clip.right);
             if (x + skip >= end)
                 continue;
             if (span->len < 0)
@@ -75,15 +88,61 @@ template <class Sink> void Sweep(Rasterizer& ras, int width, int height, Sink& s
     }
 }
 
-// The whole fill: path -> rasterizer -> sweep into the sink.
+template <class Sink> void Sweep(Rasterizer& ras, int width, int height, Sink& sink)
+{
+    Sweep(ras, SweepClip{0, 0, width, height}, sink);
+}
+
+// One contour for a sweep of rows [top, bottom) only. A row's cells come from the parts of edges
+// inside that row alone, so each run of points lying wholly above the rows (or wholly below) is
+// cut to its first and last point: the edge between them stays on that side and adds no cell to
+// the rows swept, while every edge that reaches them is kept exactly.
+inline void AddContourRows(Rasterizer& ras, std::span<const PointD> points, int top, int bottom,
+                           std::vector<PointD>& kept)
+{
+    // Two pixels to spare for the rounding to 24.8 cells.
+    const double above = top - 2.0, below = bottom + 2.0;
+    auto side = [&](const PointD& p) { return p.y < above ? -1 : p.y > below ? 1 : 0; };
+    kept.clear();
+    const std::size_t n = points.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const int s = side(points[i]);
+        // Inner points of a run on one side: both neighbours lie on the same side.
+        if (s != 0 && i > 0 && i + 1 < n && side(points[i - 1]) == s && side(points[i + 1]) == s)
+            continue;
+        kept.push_back(points[i]);
+    }
+    AddContour(ras, kept);
+}
+
+// The whole fill: path -> rasterizer (clipped to width x height) -> sweep of the clip into the sink.
 template <class Sink>
-void RasterizePath(const RasterPath& path, FillRule rule, int width, int height, Sink& sink)
+void RasterizePath(const RasterPath& path, FillRule rule, int width, int height, const SweepClip& clip,
+                   Sink& sink)
 {
     Rasterizer ras;
     if (path.Empty() || !Prepare(ras, width, height, rule))
         return;
-    AddPath(ras, path);
-    Sweep(ras, width, height, sink);
+    if (clip.top > 0 || clip.bottom < height) {
+        std::vector<PointD> kept;
+        for (std::size_t i = 0; i < path.ContourCount(); ++i)
+            AddContourRows(ras, path.Contour(i), clip.top, clip.bottom, kept);
+    } else {
+        AddPath(ras, path);
+    }
+    Sweep(ras, clip, sink);
+}
+
+template <class Sink>
+void RasterizePath(const RasterPath& path, FillRule rule, int width, int height, Sink& sink)
+{
+    RasterizePath(path, rule, width, height, SweepClip{0, 0, width, height}, sink);
+}
+
+// A bitmap's clip rectangle as a sweep clip.
+inline SweepClip ClipOf(const QRect& r)
+{
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
 } // namespace plat::raster

@@ -26,7 +26,7 @@ void FillPath(TBitmap32& dst, const RasterPath& path, FillRule rule, const Raste
     if (blender.Invisible())
         return;
     BitmapSink sink{dst, blender};
-    raster::RasterizePath(path, rule, dst.Width(), dst.Height(), sink);
+    raster::RasterizePath(path, rule, dst.Width(), dst.Height(), raster::ClipOf(dst.ClipRect()), sink);
 }
 
 } // namespace plat

@@ -105,7 +105,7 @@ void DrawStippledSegment(TBitmap32& dst, PointD a, PointD b, Stipple& stipple, u
     if (!stipple.Empty() && raster::Prepare(ras, dst.Width(), dst.Height(), FillRule::NonZero)) {
         raster::AddContour(ras, band);
         StippleSink sink{dst, stipple, masterAlpha, a, ux, uy, length, stipple.Counter()};
-        raster::Sweep(ras, dst.Width(), dst.Height(), sink);
+        raster::Sweep(ras, raster::ClipOf(dst.ClipRect()), sink);
     }
     stipple.Advance(length);
 }
@@ -120,9 +120,11 @@ void DrawStippledContour(TBitmap32& dst, std::span<const PointD> points, bool cl
 }
 
 // count pixels from start, pitch apart (in TColor32 units), along an axis of extent pixels whose
-// pixel 0 is at base; position k of the run is at start + dir * k.
-void StippleRun(TColor32* base, std::int64_t pitch, int extent, std::int64_t start, int dir,
-                std::int64_t count, Stipple& stipple, unsigned masterAlpha)
+// pixel 0 is at base; position k of the run is at start + dir * k. Only positions in [low, high) of
+// the axis are written, but the stipple walks the whole extent alike, so that its colours do not
+// depend on the clip.
+void StippleRun(TColor32* base, std::int64_t pitch, int extent, int low, int high, std::int64_t start,
+                int dir, std::int64_t count, Stipple& stipple, unsigned masterAlpha)
 {
     std::int64_t first =
         dir > 0 ? std::max<std::int64_t>(0, -start) : std::max<std::int64_t>(0, start - (extent - 1));
@@ -133,8 +135,12 @@ void StippleRun(TColor32* base, std::int64_t pitch, int extent, std::int64_t sta
         return;
     }
     stipple.Advance(double(first));
-    for (std::int64_t k = first; k <= last; ++k)
-        SpanBlender(stipple.Next(), masterAlpha).Pixel(base + (start + dir * k) * pitch, 255);
+    for (std::int64_t k = first; k <= last; ++k) {
+        const TColor32 color = stipple.Next();
+        const std::int64_t at = start + dir * k;
+        if (at >= low && at < high)
+            SpanBlender(color, masterAlpha).Pixel(base + at * pitch, 255);
+    }
     stipple.Advance(double(count - 1 - last));
 }
 
@@ -157,15 +163,21 @@ void DrawStippledPath(TBitmap32& dst, const RasterPath& path, bool closed, Stipp
 
 void HorzLineStipple(TBitmap32& dst, int x1, int y, int x2, Stipple& stipple, unsigned masterAlpha)
 {
-    bool rowInside = y >= 0 && y < dst.Height();
-    StippleRun(rowInside ? dst.ScanLine(y) : nullptr, 1, dst.Width(), x1, x2 >= x1 ? 1 : -1,
-               std::abs(std::int64_t(x2) - x1) + 1, stipple, masterAlpha);
+    const QRect clip = dst.ClipRect();
+    const bool rowInside = y >= 0 && y < dst.Height();
+    const bool rowClipped = y < clip.top() || y > clip.bottom();
+    StippleRun(rowInside ? dst.ScanLine(y) : nullptr, 1, dst.Width(), rowClipped ? 0 : clip.left(),
+               rowClipped ? 0 : clip.right() + 1, x1, x2 >= x1 ? 1 : -1, std::abs(std::int64_t(x2) - x1) + 1,
+               stipple, masterAlpha);
 }
 
 void VertLineStipple(TBitmap32& dst, int x, int y1, int y2, Stipple& stipple, unsigned masterAlpha)
 {
-    bool columnInside = x >= 0 && x < dst.Width();
-    StippleRun(columnInside ? dst.Bits() + x : nullptr, dst.Width(), dst.Height(), y1, y2 >= y1 ? 1 : -1,
+    const QRect clip = dst.ClipRect();
+    const bool columnInside = x >= 0 && x < dst.Width();
+    const bool columnClipped = x < clip.left() || x > clip.right();
+    StippleRun(columnInside ? dst.Bits() + x : nullptr, dst.Width(), dst.Height(),
+               columnClipped ? 0 : clip.top(), columnClipped ? 0 : clip.bottom() + 1, y1, y2 >= y1 ? 1 : -1,
                std::abs(std::int64_t(y2) - y1) + 1, stipple, masterAlpha);
 }
 

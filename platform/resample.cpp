@@ -316,10 +316,11 @@ Range VertRange(const QRect& r)
 }
 
 // The part of range inside 0..size - 1, as start and length (length <= 0 when none).
-Range Clip(const Range& r, int size)
+// The part of r inside [low, high).
+Range Clip(const Range& r, int low, int high)
 {
-    const int64_t start = std::max<int64_t>(r.Start, 0);
-    const int64_t end = std::min<int64_t>(r.Start + r.Length, size);
+    const int64_t start = std::max<int64_t>(r.Start, low);
+    const int64_t end = std::min<int64_t>(r.Start + r.Length, high);
     return {start, end - start};
 }
 
@@ -336,7 +337,10 @@ void Resample(TBitmap32& dst, const QRect& dstRect, const TBitmap32& src, const 
     if (p.SrcX.Start < 0 || p.SrcY.Start < 0 || p.SrcX.Start + p.SrcX.Length > src.Width() ||
         p.SrcY.Start + p.SrcY.Length > src.Height())
         return;
-    const Range cx = Clip(p.DstX, dst.Width()), cy = Clip(p.DstY, dst.Height());
+    // Only the clip rectangle is written; weights come from the whole of dstRect all the same.
+    const QRect clip = dst.ClipRect();
+    const Range cx = Clip(p.DstX, clip.left(), clip.right() + 1),
+                cy = Clip(p.DstY, clip.top(), clip.bottom() + 1);
     if (cx.Length <= 0 || cy.Length <= 0)
         return;
     p.ClipX = int(cx.Start);

@@ -28,8 +28,8 @@ enum : int {
     kFilterMitchell = 6,
 };
 
-// Stretches srcRect of src onto dstRect of dst; only the part of dstRect inside dst is written.
-// With combine false the results replace the destination pixels; with combine true they are
+// Stretches srcRect of src onto dstRect of dst; only the part of dstRect inside dst's clip rectangle is
+// written. With combine false the results replace the destination pixels; with combine true they are
 // composited onto them through src's combine mode and master alpha. Nothing happens when either
 // rectangle is empty, when srcRect does not lie wholly inside src, or when dstRect misses dst.
 // An axis whose source and destination lengths are equal is copied, not filtered. Filter numbers

@@ -529,15 +529,24 @@ void TdtpMapSampler::Render(const QRect& sourceRect)
     const QPointF probe = FInverse->TransformPoint({x0 + 0.5, y0 + 0.5});
     if (!std::isfinite(probe.x()) || !std::isfinite(probe.y()))
         return;
+    // Rows are sampled whole from x0 whatever the clip, so that every pixel reads the same source
+    // positions however the destination is split; only the clip's pixels are blended.
+    const QRect clip = FDestination->ClipRect();
+    const int first = std::max(clip.left() - x0, 0), last = std::min(clip.right() + 1 - x0, count);
+    const int firstRow = std::max(y0, clip.top()), lastRow = std::min(y1, clip.bottom());
+    if (first >= last)
+        return;
     // An outer colour whose alpha the master alpha scales to 0 leaves the destination as it is.
     if (plat::AlphaOf(FSource->OuterColor()) * master / 255 != 0) {
-        for (int y = y0; y <= y1; ++y)
-            BlendRow(GetRow(x0, y, count), FDestination->ScanLine(y) + x0, count, master);
+        for (int y = firstRow; y <= lastRow; ++y)
+            BlendRow(GetRow(x0, y, count) + first, FDestination->ScanLine(y) + x0 + first, last - first,
+                     master);
         return;
     }
-    for (int y = y0; y <= y1; ++y) {
+    for (int y = firstRow; y <= lastRow; ++y) {
         const Run run = SampleRun(x0, y, count);
-        BlendRow(FRow.data() + run.first, FDestination->ScanLine(y) + x0 + run.first, run.last - run.first,
-                 master);
+        const int a = std::max(run.first, first), b = std::min(run.last, last);
+        if (a < b)
+            BlendRow(FRow.data() + a, FDestination->ScanLine(y) + x0 + a, b - a, master);
     }
 }

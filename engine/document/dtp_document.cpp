@@ -515,10 +515,11 @@ void TdtpDocument::SetRenderDpm(double value)
 
 void TdtpDocument::SetScreenDpm(double value)
 {
-    value = SaneDpm(value, FSettings.ScreenDpm);
+    value = SaneScreenDpm(value, FSettings.ScreenDpm);
     if (value == FSettings.ScreenDpm)
         return;
     FSettings.ScreenDpm = value;
+    // RenderDpm holds the value to its own bound: caches never follow the zoom beyond kMaxDpm.
     if (FSettings.RenderAtScreenRes)
         SetRenderDpm(value);
     if (!IsPrinting())

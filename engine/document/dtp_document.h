@@ -446,6 +446,9 @@ protected:
     virtual void ScrollChanged();
 
 private:
+    // One step in or out: the view and ZoomPercent scaled alike (by what the zoom's bounds let the
+    // step apply).
+    void ZoomStep(bool in);
     friend class TBusyScope;
     friend class TdtpDocumentEditor;
     friend class TAppStartCursorScope;
@@ -481,6 +484,9 @@ private:
     void AlignSelection(const std::function<void(const std::vector<TdtpShape*>&)>& apply);
     // View helpers (dtp_document_view.cpp, dtp_document_zoom.cpp).
     void PaintHandles(QPainter& canvas);
+    // Renders the page into the kept view image under clip (logical pixels) with the mapping of the
+    // whole view, so that any part rendered again equals the same part of a whole render.
+    void RenderView(QImage& view, const QRect& clip);
     void AutoUpdatePages();
     void HotzoneTick();
     bool ClientDegenerate() const;

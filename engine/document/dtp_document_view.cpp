@@ -11,8 +11,25 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 #include <exception>
+
+namespace {
+
+TdtpRenderInfo ScreenRenderInfo(const TdtpDocumentSettings& settings, TdtpPage& page, qreal dpr)
+{
+    TdtpRenderInfo info;
+    info.Device = dtScreen;
+    info.BackColor = plat::Color32(page.PageColor(), 0);
+    // Following the screen, caches render at the zoom held to the render bound (as RenderDpm is).
+    info.Dpm = settings.RenderAtScreenRes ? std::clamp(settings.ScreenDpm, kMinDpm, kMaxDpm) * dpr
+                                          : settings.RenderDpm;
+    info.StretchFilter = settings.Quality;
+    return info;
+}
+
+} // namespace
 
 TdtpDocumentView::TdtpDocumentView(TdtpDocument& document)
     : ScrollBox(document), Overlay(*document.viewport()), Hint(*document.viewport(), Timing)
@@ -133,16 +150,43 @@ void TdtpDocument::PaintToCanvas(QPainter& canvas, const QRect& clip)
     bitmap.Clear(back);
     const QPointF tl = ScreenToDoc(QPointF(deviceTopLeft) / dpr);
     const QPointF br = ScreenToDoc(QPointF(deviceEnd) / dpr);
-    TdtpRenderInfo info;
-    info.Device = dtScreen;
-    info.BackColor = plat::Color32(page->PageColor(), 0);
-    info.Dpm = FSettings.RenderAtScreenRes ? FSettings.ScreenDpm * dpr : FSettings.RenderDpm;
-    info.StretchFilter = FSettings.Quality;
-    TdtpShape::PaintToBitmap(*page, bitmap, {tl.x(), tl.y(), br.x(), br.y()}, false, info);
+    const TdtpRenderInfo info = ScreenRenderInfo(FSettings, *page, dpr);
+    TdtpShape::PaintToBitmapBanded(*page, bitmap, {tl.x(), tl.y(), br.x(), br.y()}, false, info);
     // The page paints itself opaque; the alpha bytes must say so too.
     QImage image = bitmap.OpaqueImage(bitmap.BoundsRect());
     image.setDevicePixelRatio(dpr);
     canvas.drawImage(QPointF(deviceTopLeft) / dpr, image);
+    if (FShownCursor == Qt::BusyCursor)
+        RestoreCursor();
+}
+
+void TdtpDocument::RenderView(QImage& view, const QRect& clip)
+{
+    const qreal dpr = view.devicePixelRatio();
+    const QRect whole(QPoint(0, 0), view.size());
+    const QPoint deviceTopLeft(int(std::floor(clip.left() * dpr)), int(std::floor(clip.top() * dpr)));
+    const QPoint deviceEnd(int(std::ceil((clip.right() + 1) * dpr)),
+                           int(std::ceil((clip.bottom() + 1) * dpr)));
+    const QRect device = QRect(deviceTopLeft, deviceEnd - QPoint(1, 1)) & whole;
+    if (device.isEmpty() || view.depth() != 32 || view.bytesPerLine() != view.width() * 4)
+        return;
+    // The image's own pixels, drawn in place; only the clip rectangle changes.
+    TBitmap32 target = TBitmap32::Wrap(reinterpret_cast<TColor32*>(view.bits()), view.width(), view.height());
+    target.SetClipRect(device);
+    const TColor32 back = plat::Color32(FSettings.Color) | 0xFF000000u;
+    target.FillRect(device, back);
+    if (TdtpPage* page = GetCurrentPage()) {
+        const QPointF tl = ScreenToDoc(QPointF(0, 0));
+        const QPointF br = ScreenToDoc(QPointF(view.width(), view.height()) / dpr);
+        const TdtpRenderInfo info = ScreenRenderInfo(FSettings, *page, dpr);
+        TdtpShape::PaintToBitmapBanded(*page, target, {tl.x(), tl.y(), br.x(), br.y()}, false, info);
+    }
+    // The page paints itself opaque; the image's alpha bytes must say so too.
+    for (int y = device.top(); y <= device.bottom(); ++y) {
+        TColor32* row = target.ScanLine(y);
+        for (int x = device.left(); x <= device.right(); ++x)
+            row[x] |= 0xFF000000u;
+    }
     if (FShownCursor == Qt::BusyCursor)
         RestoreCursor();
 }
@@ -168,13 +212,15 @@ void TdtpDocument::paintEvent(QPaintEvent* event)
     if (!render.isEmpty()) {
         // One bitmap for the bounding rectangle, as for a plain clip rectangle.
         const QRect rect = render.boundingRect();
-        QPainter canvas(&overlay.View());
-        canvas.setClipRect(rect);
+        QImage& view = overlay.View();
         try {
-            PaintToCanvas(canvas, rect);
+            RenderView(view, rect);
+            QPainter canvas(&view);
+            canvas.setClipRect(rect);
             PaintHandles(canvas);
         } catch (const std::exception& error) {
             // Nothing may leave a paint event; the area shows the background.
+            QPainter canvas(&view);
             canvas.fillRect(rect, QColor::fromRgb(plat::Color32(FSettings.Color)));
             qWarning("Document view: %s", error.what());
         }

@@ -42,16 +42,29 @@ void TdtpDocument::ScaleView(double factor)
     FView->Overlay.InvalidateAll();
 }
 
+void TdtpDocument::ZoomStep(bool in)
+{
+    const double before = FSettings.ScreenDpm;
+    const double factor = in ? kZoomStep : kZoomOutFactor;
+    ScaleView(factor);
+    // ZoomPercent follows what the view applied: a step that met the zoom's bounds scales the
+    // percentage by that much only, so the two always agree.
+    if (FSettings.ScreenDpm != SaneScreenDpm(before * factor, before))
+        FSettings.ZoomPercent *= FSettings.ScreenDpm / before;
+    else if (in)
+        FSettings.ZoomPercent *= kZoomStep;
+    else
+        FSettings.ZoomPercent /= kZoomStep;
+}
+
 void TdtpDocument::ZoomIn()
 {
-    FSettings.ZoomPercent *= kZoomStep;
-    ScaleView(kZoomStep);
+    ZoomStep(true);
 }
 
 void TdtpDocument::ZoomOut()
 {
-    FSettings.ZoomPercent /= kZoomStep;
-    ScaleView(kZoomOutFactor);
+    ZoomStep(false);
 }
 
 void TdtpDocument::ZoomToPageWidth()
@@ -90,7 +103,12 @@ void TdtpDocument::SetZoomPercent(double value)
         return;
     FSettings.ZoomPercent = std::max(value, kMinZoomPercent);
     ZoomToPageWidth();
-    ScaleView(FSettings.ZoomPercent / 100);
+    const double fitted = FSettings.ScreenDpm;
+    const double factor = FSettings.ZoomPercent / 100;
+    ScaleView(factor);
+    // A percentage beyond the zoom's bounds is held to what the view shows.
+    if (FSettings.ScreenDpm != SaneScreenDpm(fitted * factor, fitted))
+        FSettings.ZoomPercent = FSettings.ScreenDpm / fitted * 100;
 }
 
 void TdtpDocument::ZoomToPage()

@@ -34,6 +34,11 @@ double SaneDpm(double value, double def)
     return std::isfinite(value) && value > 0 ? std::clamp(value, kMinDpm, kMaxDpm) : def;
 }
 
+double SaneScreenDpm(double value, double def)
+{
+    return std::isfinite(value) && value > 0 ? std::clamp(value, kMinScreenDpm, kMaxScreenDpm) : def;
+}
+
 void TdtpDocumentSettings::ResetForClear()
 {
     HandleColor = 0xFFFFFF;
@@ -101,7 +106,7 @@ void ReadDocumentSettings(TdtpDocumentSettings& s, TXmlNode node)
                                           kMaxStretchFilter, 2);
     s.ReadOnly = node.ReadBool("ReadOnly", false);
     s.RenderDpm = SaneDpm(node.ReadFloat("RenderDpm", kDefaultDpm), kDefaultDpm);
-    s.ScreenDpm = SaneDpm(node.ReadFloat("ScreenDpm", kDefaultDpm), kDefaultDpm);
+    s.ScreenDpm = SaneScreenDpm(node.ReadFloat("ScreenDpm", kDefaultDpm), kDefaultDpm);
     s.StoreThumbnails = node.ReadBool("StoreThumbnails", true);
     s.ShowMargins = node.ReadBool("ShowMargins", kIndexShowMargins);
     s.SnapToGrid = node.ReadBool("SnapToGrid", false);

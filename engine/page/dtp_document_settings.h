@@ -37,6 +37,11 @@ constexpr float kMinPageSize = 0.1f;     // mm
 constexpr float kMaxPageSize = 10000.0f; // mm (10 m)
 constexpr double kMinDpm = 0.1;          // about 2.5 dpi
 constexpr double kMaxDpm = 100.0;        // 2540 dpi
+// The zoom (ScreenDpm) follows the view's steps far beyond the render bound above: the view renders
+// only its visible rectangle and the caches render at a RenderDpm held to [kMinDpm, kMaxDpm]. These
+// wide bounds only keep pixel coordinates of the canvas finite and inside int.
+constexpr double kMinScreenDpm = 1e-4;
+constexpr double kMaxScreenDpm = 1e4;
 constexpr TColor clAppWorkSpace = TColor(0x8000000Cu);
 constexpr int kMaxThumbnailSize = 1024;    // pixels
 constexpr float kMaxMargin = kMaxPageSize; // mm
@@ -109,3 +114,5 @@ void ReadDocumentSettings(TdtpDocumentSettings& settings, TXmlNode node);
 float SanePageSize(float value, float def);
 // Held to [kMinDpm, kMaxDpm]; not finite or not positive gives def.
 double SaneDpm(double value, double def);
+// Held to [kMinScreenDpm, kMaxScreenDpm]; not finite or not positive gives def.
+double SaneScreenDpm(double value, double def);

@@ -43,6 +43,8 @@ public:
     QPointF SnapPoint(QPointF point) override;
     QString GetName() const override;
     void Paint(TBitmap32& bitmap, const TdtpRenderInfo& info) override;
+    void PrepareRender(const TdtpRenderInfo& info) override;
+    bool CompositesInParallel() const override;
     void PaintForeground(TBitmap32& bitmap) override;
     void SetDocument(IdtpShapeDocument* document) override;
     void SetModified(bool value) override;
@@ -125,6 +127,9 @@ private:
     void LeaveDefaults();
     void PaintBackgroundPicture(TBitmap32& bitmap, const QRect& page, const TdtpRenderInfo& info);
     void PaintHelpers(TBitmap32& bitmap, const QRect& page);
+    // The page's rectangle in pixels under the current render mapping.
+    QRect MappedPageRect() const;
+    bool HasBackgroundPicture() const;
     void PrintBands(QPainter& canvas, const QRect& source, const QRect& dest, double low, double done,
                     const TPagePrintJob& job);
     void DrawBand(QPainter& canvas, const QRect& source, const QRect& dest, const TPagePrintJob& job);
@@ -145,4 +150,6 @@ private:
     bool FIsDefaultPage = true;
     // The page's rectangle in pixels of the last Paint (for the foreground hook).
     QRect FPaintedRect;
+    // Whether the last prepared render had a background picture to paint.
+    bool FBackgroundShown = false;
 };

@@ -56,7 +56,7 @@ TColor32 AverageColor(const TBitmap32& bitmap)
 
 void BlendRect(TBitmap32& bitmap, const QRect& rect, TColor32 color)
 {
-    const QRect r = rect.intersected(bitmap.BoundsRect());
+    const QRect r = rect.intersected(bitmap.ClipRect());
     for (int y = r.top(); y <= r.bottom(); ++y) {
         TColor32* row = bitmap.ScanLine(y);
         for (int x = r.left(); x <= r.right(); ++x)
@@ -73,19 +73,47 @@ void VisibleRange(double origin, double pitch, int low, int high, std::int64_t& 
 
 } // namespace
 
+QRect TdtpPage::MappedPageRect() const
+{
+    const plat::RasterMatrix& m = RenderMapping();
+    return Span(MapPoint(m, 0, 0), MapPoint(m, DocWidth(), DocHeight()));
+}
+
+bool TdtpPage::HasBackgroundPicture() const
+{
+    TdtpBitmapResource* background = const_cast<TdtpPage*>(this)->EffectiveBackground();
+    return background && !background->IsEmpty();
+}
+
+void TdtpPage::PrepareRender(const TdtpRenderInfo& info)
+{
+    (void)info;
+    FPaintedRect = MappedPageRect();
+    FBackgroundShown = HasBackgroundPicture();
+}
+
+bool TdtpPage::CompositesInParallel() const
+{
+    // The document's paint hooks belong to the application's thread; the background picture is
+    // read under the resources' lock, which that thread may hold.
+    const IdtpPageDocument* doc = PageDocument();
+    if (doc && (doc->HasPaintBackground() || doc->HasPaintForeground()))
+        return false;
+    return !HasBackgroundPicture();
+}
+
 void TdtpPage::Paint(TBitmap32& bitmap, const TdtpRenderInfo& info)
 {
     IdtpPageDocument* doc = PageDocument();
-    const plat::RasterMatrix& m = RenderMapping();
-    const double w = DocWidth(), h = DocHeight();
-    const QRect page = Span(MapPoint(m, 0, 0), MapPoint(m, w, h));
-    FPaintedRect = page;
+    const QRect page = MappedPageRect();
+    if (info.Pass != rpComposite)
+        FPaintedRect = page;
     const TdtpHelperMethodType helper = doc ? doc->Settings().HelperMethod : hmNone;
     const bool screen = info.Device == dtScreen;
 
     if (screen && helper == hmPattern) {
         // Checkerboard anchored at the page's top-left pixel, grey first.
-        const QRect r = page.intersected(bitmap.BoundsRect());
+        const QRect r = page.intersected(bitmap.ClipRect());
         for (int y = r.top(); y <= r.bottom(); ++y) {
             TColor32* row = bitmap.ScanLine(y);
             const int cy = plat::FloorDiv(y - page.top(), 8);
@@ -97,13 +125,17 @@ void TdtpPage::Paint(TBitmap32& bitmap, const TdtpRenderInfo& info)
     } else {
         if (info.Device != dtTransparent)
             bitmap.FillRect(page, plat::Color32(PageColor()));
-        PaintBackgroundPicture(bitmap, page, info);
+        // Bands composite only pages without a picture (its resource is not touched there).
+        if (info.Pass != rpComposite || FBackgroundShown)
+            PaintBackgroundPicture(bitmap, page, info);
     }
 
     if (doc && doc->HasPaintBackground() && !bitmap.Empty()) {
         // QPainter writes alpha itself: no alpha toggling around the hook.
         QImage view = bitmap.ImageView();
         QPainter canvas(&view);
+        if (bitmap.ClipRect() != bitmap.BoundsRect())
+            canvas.setClipRect(bitmap.ClipRect());
         doc->PaintBackground(canvas, page);
     }
 
@@ -138,7 +170,7 @@ void TdtpPage::PaintBackgroundPicture(TBitmap32& bitmap, const QRect& page, cons
             BlendRect(bitmap, page, AverageColor(*picture));
         return;
     }
-    const QRect visible = page.intersected(bitmap.BoundsRect());
+    const QRect visible = page.intersected(bitmap.ClipRect());
     if (visible.isEmpty())
         return;
     std::int64_t col0 = 0, col1 = std::int64_t(std::ceil(page.width() / tw));
@@ -170,7 +202,8 @@ void TdtpPage::PaintHelpers(TBitmap32& bitmap, const QRect& page)
     const plat::RasterMatrix& m = RenderMapping();
     const double w = DocWidth(), h = DocHeight();
     const double g = GridSize();
-    const QRect bounds = bitmap.BoundsRect();
+    // Only what the clip shows is walked; every mark lands where it would on the whole bitmap.
+    const QRect bounds = bitmap.ClipRect();
 
     if ((settings.HelperMethod == hmGrid || settings.HelperMethod == hmDots) && g > 0 &&
         g * std::min(std::abs(m.a), std::abs(m.d)) >= kMinHelperPitch) {
@@ -239,5 +272,7 @@ void TdtpPage::PaintForeground(TBitmap32& bitmap)
         return;
     QImage view = bitmap.ImageView();
     QPainter canvas(&view);
+    if (bitmap.ClipRect() != bitmap.BoundsRect())
+        canvas.setClipRect(bitmap.ClipRect());
     doc->PaintForeground(canvas, FPaintedRect);
 }

@@ -127,7 +127,7 @@ void TdtpPage::DrawBand(QPainter& canvas, const QRect& source, const QRect& dest
     const TFloatRect mm{source.left() / job.Dpm, source.top() / job.Dpm,
                         (source.left() + source.width()) / job.Dpm,
                         (source.top() + source.height()) / job.Dpm};
-    PaintToBitmap(*this, band, mm, true, job.Info);
+    PaintToBitmapBanded(*this, band, mm, true, job.Info);
     if (job.SkipBlank && AllPixelsEqual(&band, job.BlankColor))
         return;
 
@@ -219,7 +219,7 @@ void TdtpPage::RenderForCanvas(QPainter& canvas, const QRect& rect, double dpm, 
         return;
     TBitmap32 bitmap(bw, bh);
     bitmap.Clear(info.BackColor);
-    PaintToBitmap(*this, bitmap, {0, 0, w, h}, true, info);
+    PaintToBitmapBanded(*this, bitmap, {0, 0, w, h}, true, info);
 
     QRect target(rect.topLeft(), QSize(bw, bh));
     if (fit) {

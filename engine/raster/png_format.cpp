@@ -3,9 +3,11 @@
 #include "engine/raster/raster_support.h"
 #include "platform/exception.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <png.h>
+#include <vector>
 
 // libpng reports errors through PngError, which longjmps back to the stage that called into
 // libpng. The stages are small functions holding only plain data, so the jump skips no destructor.
@@ -15,11 +17,22 @@ namespace {
 // Per dimension; the pixel cap bounds the product. Keeps libpng's row buffers small.
 constexpr png_uint_32 kMaxDimension = 1000000;
 constexpr TColor32 kWhite = 0xFFFFFFFFu;
+// zlib's level 9 searches long match chains, which is slow on the runs of zeros that row filters
+// make of flat artwork, and filters buy little there. A picture that written unfiltered stays under
+// a part of its raw size (artwork, renders) is kept so; a larger one (a photograph, noise) is
+// written with adaptive filters too and the smaller file kept. A sample of rows, written first,
+// sends pictures that are plainly photographs to the filters at once.
+constexpr int kFilterTrialDivisor = 8;
+// The sample: the first kSampleRows rows of every kSampleStride.
+constexpr int kSampleRows = 8;
+constexpr int kSampleStride = 128;
 
 struct PngContext {
     png_structp png;
     png_infop info;
     raster::StreamBridge* bridge;
+    // Where the encoder's output goes when set, instead of the bridge.
+    std::vector<png_byte>* output;
     char message[256];
     // Header of the file read.
     png_uint_32 width, height;
@@ -45,7 +58,9 @@ void PngRead(png_structp png, png_bytep data, size_t count)
 void PngWrite(png_structp png, png_bytep data, size_t count)
 {
     auto* c = static_cast<PngContext*>(png_get_io_ptr(png));
-    if (!c->bridge->Write(data, count))
+    if (c->output)
+        c->output->insert(c->output->end(), data, data + count);
+    else if (!c->bridge->Write(data, count))
         png_error(png, "write error");
 }
 
@@ -110,7 +125,7 @@ bool PngReadEndStage(PngContext* c)
     return true;
 }
 
-bool PngWriteStage(PngContext* c, const TColor32* pixels, png_uint_32 width, png_uint_32 height)
+bool PngWriteStage(PngContext* c, const TColor32* pixels, png_uint_32 width, png_uint_32 height, int filters)
 {
     if (setjmp(png_jmpbuf(c->png)))
         return false;
@@ -118,6 +133,7 @@ bool PngWriteStage(PngContext* c, const TColor32* pixels, png_uint_32 width, png
     png_set_IHDR(c->png, c->info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(c->png, 9);
+    png_set_filter(c->png, PNG_FILTER_TYPE_BASE, filters);
     png_write_info(c->png, c->info);
     png_set_bgr(c->png);
     for (png_uint_32 y = 0; y < height; ++y)
@@ -211,6 +227,17 @@ TBitmap32 DecodePng(plat::Stream& stream, bool keepTransparency, PngTransparency
     return decoded;
 }
 
+std::vector<png_byte> EncodePng(raster::StreamBridge& bridge, const TBitmap32& bitmap, int filters)
+{
+    std::vector<png_byte> file;
+    PngSession writer(bridge, PngSession::Mode::Write);
+    writer.get()->output = &file;
+    if (!PngWriteStage(writer.get(), bitmap.Bits(), png_uint_32(bitmap.Width()), png_uint_32(bitmap.Height()),
+                       filters))
+        RaisePngError("write", *writer.get());
+    return file;
+}
+
 } // namespace
 
 void TdtpPngFormat::LoadFromStream(plat::Stream& stream, TBitmap32& bitmap, int page, const QPoint&)
@@ -225,10 +252,28 @@ void TdtpPngFormat::LoadFromStream(plat::Stream& stream, TBitmap32& bitmap, int 
 void TdtpPngFormat::SaveToStream(plat::Stream& stream, const TBitmap32& bitmap)
 {
     raster::StreamBridge bridge(stream);
-    PngSession writer(bridge, PngSession::Mode::Write);
-    if (!PngWriteStage(writer.get(), bitmap.Bits(), png_uint_32(bitmap.Width()),
-                       png_uint_32(bitmap.Height())))
-        RaisePngError("write", *writer.get());
+    auto large = [](std::size_t size, const TBitmap32& picture) {
+        const std::uint64_t raw = std::uint64_t(picture.PixelCount()) * 4 + std::uint64_t(picture.Height());
+        return size > raw / kFilterTrialDivisor;
+    };
+    bool photograph = false;
+    if (bitmap.Height() >= 2 * kSampleStride) {
+        const int stripes = bitmap.Height() / kSampleStride;
+        TBitmap32 sample(bitmap.Width(), stripes * kSampleRows);
+        for (int k = 0; k < stripes; ++k)
+            for (int r = 0; r < kSampleRows; ++r)
+                std::copy_n(bitmap.ScanLine(k * kSampleStride + r), bitmap.Width(),
+                            sample.ScanLine(k * kSampleRows + r));
+        photograph = large(EncodePng(bridge, sample, PNG_FILTER_NONE).size(), sample);
+    }
+    std::vector<png_byte> file = EncodePng(bridge, bitmap, photograph ? PNG_ALL_FILTERS : PNG_FILTER_NONE);
+    if (!photograph && large(file.size(), bitmap)) {
+        std::vector<png_byte> filtered = EncodePng(bridge, bitmap, PNG_ALL_FILTERS);
+        if (filtered.size() < file.size())
+            file = std::move(filtered);
+    }
+    if (!bridge.Write(file.data(), file.size()))
+        bridge.RethrowError();
 }
 
 void TdtpPngFormat::LoadPngFile(const QString& fileName, TBitmap32& bitmap)

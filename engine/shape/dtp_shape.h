@@ -202,6 +202,14 @@ public:
     virtual void SetParentShape(TdtpShape* shape);
     virtual void SetPropertyByName(const QString& name, const QString& value);
     virtual void SetRenderInfo(const plat::RasterMatrix& mapping) { FRenderMapping = mapping; }
+    // Builds what Paint reads for the mapping just set (outline polygons and the like), so that
+    // bands composited in parallel only read the shape.
+    virtual void PrepareRender(const TdtpRenderInfo& info) { (void)info; }
+    // True when PrepareRender touches nothing but the shape itself, so shapes may prepare at once.
+    virtual bool PreparesInParallel() const { return false; }
+    // False when painting the shape itself may not leave the calling thread (hooks into the
+    // application, the resources' lock).
+    virtual bool CompositesInParallel() const { return true; }
     // Client-pixel polygon of the box without margins.
     virtual QRegion CreateShapeRegion();
     virtual void ExtendMargins(TdtpMargins& margins);
@@ -360,6 +368,12 @@ public:
                             const TdtpRenderInfo& info);
     static void PaintTransformed(TdtpShape& shape, TBitmap32& target, const TFloatRect& rect, bool local,
                                  const TdtpRenderInfo& info);
+    // PaintToBitmap in horizontal bands of the bitmap's clip rectangle on the task pool: every shape
+    // is prepared first, then the bands are composited in parallel, each drawing every shape in
+    // z-order. The pixels equal PaintToBitmap's for any band and thread count. bands 0 picks a
+    // count for the threads; threads 0 uses the pool's setting.
+    static void PaintToBitmapBanded(TdtpShape& shape, TBitmap32& bitmap, const TFloatRect& rect, bool local,
+                                    const TdtpRenderInfo& info, int bands = 0, int threads = 0);
     // The shape alone, for exports and previews; null for an empty size or a negative margin.
     std::unique_ptr<TBitmap32> CreateRenderedBitmap(int width, int height, TDeviceType device, int margin);
     // Resolution the cache was actually made at (below CacheDpm when the pixel cap bit).
@@ -420,6 +434,8 @@ private:
                               const TdtpRenderInfo& info, int depth);
     static void PaintTransformedAt(TdtpShape& shape, TBitmap32& target, const TFloatRect& rect, bool local,
                                    const TdtpRenderInfo& info, int depth);
+    // Whether every shape a composite pass paints (caches aside) may be painted off the calling thread.
+    static bool TreeCompositesInParallel(const TdtpShape& shape, int depth);
     bool ScreenToCachePixel(QPoint point, QPoint& pixel) const;
 
     float FLoadedHeight = 0;

@@ -7,6 +7,7 @@
 #include "engine/shape/dtp_shape_document.h"
 #include "platform/exception.h"
 #include "platform/limits.h"
+#include "platform/task_pool.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -32,6 +33,35 @@ TCacheExtent CacheExtent(const TdtpMargins& m, double width, double height, doub
 {
     return {std::ceil(m.Left * r), std::ceil(m.Top * r), std::ceil((width + m.Right) * r),
             std::ceil((height + m.Bottom) * r)};
+}
+
+// True when a composite pass may skip the area (in rect's coordinates): it lies wholly outside
+// the bitmap's clip rectangle, with a few pixels to spare for antialiased edges and oversampling.
+bool OutsideClip(const TFloatRect& area, const TFloatRect& rect, const TBitmap32& bitmap)
+{
+    const QRect clip = bitmap.ClipRect();
+    if (clip == bitmap.BoundsRect())
+        return false;
+    const double sx = bitmap.Width() / (rect.Right - rect.Left);
+    const double sy = bitmap.Height() / (rect.Bottom - rect.Top);
+    if (!(sx > 0 && sy > 0 && std::isfinite(sx) && std::isfinite(sy)))
+        return false;
+    constexpr double kSpare = 4;
+    const double left = (area.Left - rect.Left) * sx, right = (area.Right - rect.Left) * sx;
+    const double top = (area.Top - rect.Top) * sy, bottom = (area.Bottom - rect.Top) * sy;
+    return right < clip.left() - kSpare || left > clip.right() + 1 + kSpare || bottom < clip.top() - kSpare ||
+           top > clip.bottom() + 1 + kSpare;
+}
+
+bool Draws(const TdtpRenderInfo& info)
+{
+    return info.Pass == rpWhole || info.Pass == rpComposite;
+}
+
+// The pass that may change shape state: caches, mappings, polygons.
+bool Prepares(const TdtpRenderInfo& info)
+{
+    return info.Pass == rpWhole || info.Pass == rpPrepare;
 }
 
 bool ExtentAllowed(const TCacheExtent& e)
@@ -142,8 +172,9 @@ void TdtpShape::InvalidateCache()
 
 void TdtpShape::Invalidate()
 {
+    // Antialiased edges and oversampled caches reach a pixel past the rounded bounds.
     if (FDocument)
-        FDocument->InvalidateRect(GetScreenBounds());
+        FDocument->InvalidateRect(GetScreenBounds().adjusted(-2, -2, 2, 2));
     if (FParent)
         FParent->InvalidateCache();
 }
@@ -197,11 +228,15 @@ void TdtpShape::PaintToBitmapAt(TdtpShape& shape, TBitmap32& bitmap, const TFloa
               : shape.GetParentBounds(true);
     if (!Intersects(area, rect))
         return;
+    // A part of the target is rendered alone: shapes outside it are left as they are.
+    if (OutsideClip(area, rect, bitmap))
+        return;
     if (shape.NeedsTransformedRender()) {
         PaintTransformedAt(shape, bitmap, rect, local, info, depth);
         return;
     }
-    shape.FreeCache();
+    if (Prepares(info))
+        shape.FreeCache();
     TFloatRect r = rect;
     if (!local) {
         // The angle is 0 on this path: a translation.
@@ -210,40 +245,55 @@ void TdtpShape::PaintToBitmapAt(TdtpShape& shape, TBitmap32& bitmap, const TFloa
         r = {tl.x(), tl.y(), br.x(), br.y()};
     }
     PaintDirectAt(shape, bitmap, r, info, depth);
-    if (info.Device == dtScreen)
+    if (info.Device == dtScreen && Draws(info))
         shape.PaintScreenExtras(bitmap, r);
 }
 
 void TdtpShape::PaintDirectAt(TdtpShape& shape, TBitmap32& bitmap, const TFloatRect& rect,
                               const TdtpRenderInfo& info, int depth)
 {
-    bitmap.SetCombineMode(TCombineMode::cmMerge);
-    bitmap.SetDrawMode(TDrawMode::dmBlend);
-    bitmap.SetStretchFilter(info.StretchFilter);
+    if (info.Pass != rpRelease) {
+        bitmap.SetCombineMode(TCombineMode::cmMerge);
+        bitmap.SetDrawMode(TDrawMode::dmBlend);
+        bitmap.SetStretchFilter(info.StretchFilter);
+    }
     const double rw = rect.Right - rect.Left;
     const double rh = rect.Bottom - rect.Top;
     if (!(rw != 0 && rh != 0 && std::isfinite(rw) && std::isfinite(rh)))
         return;
-    const double sx = bitmap.Width() / rw;
-    const double sy = bitmap.Height() / rh;
-    shape.SetRenderInfo({sx, 0, 0, sy, -rect.Left * sx, -rect.Top * sy});
-    shape.Paint(bitmap, info);
-    if (shape.UsesCanvas() && !bitmap.Empty()) {
-        // Source-over without antialiasing on the non-premultiplied view: touched pixels end opaque,
-        // the others keep their alpha.
-        QImage view = bitmap.ImageView();
-        QPainter canvas(&view);
-        canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        canvas.setRenderHint(QPainter::Antialiasing, false);
-        canvas.setRenderHint(QPainter::TextAntialiasing, false);
-        shape.PaintCanvas(canvas, info);
+    if (Prepares(info)) {
+        const double sx = bitmap.Width() / rw;
+        const double sy = bitmap.Height() / rh;
+        shape.SetRenderInfo({sx, 0, 0, sy, -rect.Left * sx, -rect.Top * sy});
+    }
+    if (info.Pass == rpPrepare) {
+        if (info.PrepareLater && shape.PreparesInParallel())
+            info.PrepareLater->push_back(&shape);
+        else
+            shape.PrepareRender(info);
+    }
+    if (Draws(info)) {
+        shape.Paint(bitmap, info);
+        if (shape.UsesCanvas() && !bitmap.Empty()) {
+            // Source-over without antialiasing on the non-premultiplied view: touched pixels end
+            // opaque, the others keep their alpha.
+            QImage view = bitmap.ImageView();
+            QPainter canvas(&view);
+            if (bitmap.ClipRect() != bitmap.BoundsRect())
+                canvas.setClipRect(bitmap.ClipRect());
+            canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            canvas.setRenderHint(QPainter::Antialiasing, false);
+            canvas.setRenderHint(QPainter::TextAntialiasing, false);
+            shape.PaintCanvas(canvas, info);
+        }
     }
     for (std::size_t i = 0; i < shape.FShapes.size(); ++i) {
         TdtpShape& child = *shape.FShapes[i];
         if (child.Visible())
             PaintToBitmapAt(child, bitmap, rect, false, info, depth + 1);
     }
-    shape.PaintForeground(bitmap);
+    if (Draws(info))
+        shape.PaintForeground(bitmap);
 }
 
 void TdtpShape::PrepareCache(const TdtpRenderInfo& info, int depth)
@@ -285,9 +335,12 @@ void TdtpShape::PrepareCache(const TdtpRenderInfo& info, int depth)
     if (FCache->Empty())
         return;
     const TFloatRect rect{-e.L / r, -e.T / r, e.R / r, e.B / r};
-    PaintDirectAt(*this, *FCache, rect, info, depth);
+    // The cache is drawn whole on this thread, whatever pass asked for it.
+    TdtpRenderInfo whole = info;
+    whole.Pass = rpWhole;
+    PaintDirectAt(*this, *FCache, rect, whole, depth);
     // Effects measure their reach at the resolution the cache was made at.
-    TdtpRenderInfo effectInfo = info;
+    TdtpRenderInfo effectInfo = whole;
     effectInfo.Dpm = r;
     ApplyEffects(*FCache, effectInfo);
     if (info.Device == dtScreen)
@@ -299,14 +352,23 @@ void TdtpShape::PaintTransformedAt(TdtpShape& shape, TBitmap32& target, const TF
 {
     if (!(info.Dpm > 0 && std::isfinite(info.Dpm)))
         return;
-    const bool remake = !shape.FCache || shape.FCacheDpm == 0 || info.Dpm > shape.FCacheDpm ||
-                        (info.Dpm < shape.FCacheDpm && info.ExactDpm);
-    if (remake)
-        shape.PrepareCache(info, depth);
-    TBitmap32* cache = shape.FCache.get();
-    // Applied while blending, not multiplied into the pixels.
-    if (cache)
-        cache->SetMasterAlpha(unsigned(shape.FMasterAlpha));
+    if (Prepares(info)) {
+        const bool remake = !shape.FCache || shape.FCacheDpm == 0 || info.Dpm > shape.FCacheDpm ||
+                            (info.Dpm < shape.FCacheDpm && info.ExactDpm);
+        if (remake)
+            shape.PrepareCache(info, depth);
+        // Applied while blending, not multiplied into the pixels.
+        if (shape.FCache)
+            shape.FCache->SetMasterAlpha(unsigned(shape.FMasterAlpha));
+    }
+    if (info.Pass == rpPrepare)
+        return;
+    if (info.Pass == rpRelease) {
+        if (info.FreeCacheAfter)
+            shape.FreeCache();
+        return;
+    }
+    const TBitmap32* cache = shape.FCache.get();
     if (cache && !cache->Empty() && shape.FCacheActualDpm > 0) {
         const double r = shape.FCacheActualDpm;
         const TdtpMargins& m = shape.FDrawMargins;
@@ -330,8 +392,62 @@ void TdtpShape::PaintTransformedAt(TdtpShape& shape, TBitmap32& target, const TF
             sampler.Render(cache->BoundsRect());
         }
     }
-    if (info.FreeCacheAfter)
+    if (info.FreeCacheAfter && info.Pass == rpWhole)
         shape.FreeCache();
+}
+
+bool TdtpShape::TreeCompositesInParallel(const TdtpShape& shape, int depth)
+{
+    // A cached shape is painted whole, children and all, while shapes are prepared.
+    if (depth > kMaxShapeDepth || shape.NeedsTransformedRender())
+        return true;
+    if (!shape.CompositesInParallel())
+        return false;
+    return std::all_of(shape.FShapes.begin(), shape.FShapes.end(), [depth](const auto& child) {
+        return !child->Visible() || TreeCompositesInParallel(*child, depth + 1);
+    });
+}
+
+void TdtpShape::PaintToBitmapBanded(TdtpShape& shape, TBitmap32& bitmap, const TFloatRect& rect, bool local,
+                                    const TdtpRenderInfo& info, int bands, int threads)
+{
+    const QRect clip = bitmap.ClipRect();
+    if (threads <= 0)
+        threads = plat::EffectiveTaskThreads(std::max(1, clip.height()));
+    if (bands <= 0) {
+        // One band per thread: each band rasterises again the edges of the shapes that reach into
+        // it, so more and thinner bands cost more than they even out.
+        constexpr int kMinBandRows = 8;
+        bands = threads > 1 ? std::min(threads, std::max(1, clip.height() / kMinBandRows)) : 1;
+    }
+    bands = std::min(bands, std::max(1, clip.height()));
+    if (bands <= 1 || clip.isEmpty() || info.Pass != rpWhole || !TreeCompositesInParallel(shape, 0)) {
+        PaintToBitmapAt(shape, bitmap, rect, local, info, 0);
+        return;
+    }
+    TdtpRenderInfo pass = info;
+    pass.Pass = rpPrepare;
+    std::vector<TdtpShape*> later;
+    pass.PrepareLater = &later;
+    PaintToBitmapAt(shape, bitmap, rect, local, pass, 0);
+    pass.PrepareLater = nullptr;
+    plat::RunTasks(
+        int(later.size()), [&](int i) { later[std::size_t(i)]->PrepareRender(pass); }, threads);
+    pass.Pass = rpComposite;
+    plat::RunTasks(
+        bands,
+        [&](int k) {
+            TBitmap32 band = bitmap.SharedView();
+            const int top = clip.top() + int(std::int64_t(clip.height()) * k / bands);
+            const int bottom = clip.top() + int(std::int64_t(clip.height()) * (k + 1) / bands);
+            band.SetClipRect(QRect(clip.left(), top, clip.width(), bottom - top));
+            PaintToBitmapAt(shape, band, rect, local, pass, 0);
+        },
+        threads);
+    if (info.FreeCacheAfter) {
+        pass.Pass = rpRelease;
+        PaintToBitmapAt(shape, bitmap, rect, local, pass, 0);
+    }
 }
 
 std::unique_ptr<TBitmap32> TdtpShape::CreateRenderedBitmap(int width, int height, TDeviceType device,
@@ -356,6 +472,6 @@ std::unique_ptr<TBitmap32> TdtpShape::CreateRenderedBitmap(int width, int height
     info.StretchFilter = 2;
     info.FreeCacheAfter = false;
     info.ExactDpm = false;
-    PaintToBitmap(*this, *bitmap, {-m, -m, FDocWidth + m, FDocHeight + m}, true, info);
+    PaintToBitmapBanded(*this, *bitmap, {-m, -m, FDocWidth + m, FDocHeight + m}, true, info);
     return bitmap;
 }

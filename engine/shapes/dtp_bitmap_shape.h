@@ -24,6 +24,8 @@ public:
     void SaveToXmlNode(TXmlNode node) override;
     // The picture stretched over the box in render pixels; only the part inside the target is sampled.
     void Paint(TBitmap32& bitmap, const TdtpRenderInfo& info) override;
+    // Painting takes the resources' lock, which the thread that started a render may hold.
+    bool CompositesInParallel() const override { return false; }
     void SetDocument(IdtpShapeDocument* document) override;
 
     // A file was loaded into the picture: the box takes the picture's size at 150 dpi.

@@ -34,6 +34,8 @@ public:
     void LoadFromXmlNode(TXmlNode node) override;
     void SaveToXmlNode(TXmlNode node) override;
     bool UsesCanvas() const override { return true; }
+    // Playing takes the resources' lock, which the thread that started a render may hold.
+    bool CompositesInParallel() const override { return false; }
     // The resource needs the document for its container.
     void SetDocument(IdtpShapeDocument* document) override;
 

@@ -259,6 +259,13 @@ void TdtpPolygonShape::SetRenderInfo(const plat::RasterMatrix& mapping)
     FPolygonsDirty = true;
 }
 
+void TdtpPolygonShape::PrepareRender(const TdtpRenderInfo& info)
+{
+    (void)info;
+    if (FPolygonsDirty)
+        UpdatePolygons();
+}
+
 void TdtpPolygonShape::ExtendMargins(TdtpMargins& margins)
 {
     if (!FStorePoints)

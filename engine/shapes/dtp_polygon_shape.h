@@ -41,6 +41,8 @@ public:
     void SetDocSize(float width, float height) override;
     void SetPropertyByName(const QString& name, const QString& value) override;
     void SetRenderInfo(const plat::RasterMatrix& mapping) override;
+    void PrepareRender(const TdtpRenderInfo& info) override;
+    bool PreparesInParallel() const override { return true; }
     QRegion CreateShapeRegion() override;
     void ExtendMargins(TdtpMargins& margins) override;
     void Clear() override;

@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QScreen>
 #include <QScrollBar>
+#include <functional>
+#include <random>
 
 namespace {
 
@@ -224,6 +226,81 @@ TEST_F(ViewPaint, PrintingShowsTheKeptViewWithoutRendering)
     EXPECT_EQ(during, before);
     Flush();
     EXPECT_EQ(Shot().pixel(Client(55, 42)), qRgb(0, 0, 255));
+}
+
+} // namespace
+
+namespace {
+
+// The kept view after edits renders only the invalid rectangles, on the pool's threads; what it
+// then shows equals a whole render of the view, pixel for pixel.
+using ViewEdits = doctest::DocumentTest;
+
+TEST_F(ViewEdits, ViewAfterShapeEditsEqualsAWholeRender)
+{
+    viewtest::ShowDocument(*Doc, 700, 500);
+    Doc->SetZoomPercent(173);
+    int dx = 91, dy = 63;
+    Doc->ScrollBy(dx, dy);
+    // Under everything, large shapes that every rendered rectangle cuts through.
+    auto under = std::make_unique<TdtpEllipseShape>();
+    under->SetDocBounds(-20, -10, 230, 150);
+    under->SetDocAngleCentered(21);
+    under->SetMasterAlpha(200);
+    under->SetFillColor(0x40C0F0);
+    Page().AddShape(std::move(under));
+    auto star = std::make_unique<TdtpStarShape>();
+    star->SetDocBounds(5, 5, 190, 130);
+    star->SetFillAlpha(120);
+    star->SetOutlineWidth(1.3f);
+    Page().AddShape(std::move(star));
+    std::vector<TdtpShape*> shapes;
+    std::mt19937 random(77);
+    std::uniform_real_distribution<float> unit(0, 1);
+    for (int i = 0; i < 40; ++i) {
+        std::unique_ptr<TdtpPolygonShape> shape;
+        if (i % 2)
+            shape = std::make_unique<TdtpStarShape>();
+        else
+            shape = std::make_unique<TdtpEllipseShape>();
+        shape->SetDocBounds(unit(random) * 150, unit(random) * 110, 5 + unit(random) * 40,
+                            5 + unit(random) * 30);
+        shape->SetFillColor(TColor(random() & 0xFFFFFF));
+        shape->SetFillAlpha(i % 5 ? 255 : 140);
+        shape->SetOutlineWidth(unit(random) * 2);
+        if (i % 3 == 0) {
+            shape->SetDocAngleCentered(unit(random) * 360);
+            shape->SetMasterAlpha(170);
+        }
+        shapes.push_back(shape.get());
+        Page().AddShape(std::move(shape));
+    }
+    // Only what was invalidated is painted (a repaint of the whole viewport would render all).
+    auto settle = [&] { QCoreApplication::processEvents(); };
+    Doc->viewport()->repaint();
+    settle();
+    const std::function<void()> edits[] = {
+        [&] { shapes[3]->MoveTo(shapes[3]->DocLeft() + 7.3f, shapes[3]->DocTop() + 2.1f); },
+        [&] { shapes[0]->SetDocAngleCentered(71); },
+        [&] { shapes[5]->Resize(55, 22); },
+        [&] { shapes[6]->SetMasterAlpha(90); },
+        [&] { shapes[8]->MoveTo(-3, -4); },
+    };
+    for (std::size_t k = 0; k < std::size(edits); ++k) {
+        SCOPED_TRACE(k);
+        edits[k]();
+        settle();
+        const QImage edited = Doc->Overlay().View().copy();
+        Doc->Overlay().InvalidateAll();
+        Doc->viewport()->repaint();
+        const QImage whole = Doc->Overlay().View().copy();
+        ASSERT_EQ(edited.size(), whole.size());
+        int differing = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                differing += edited.pixel(x, y) != whole.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 } // namespace

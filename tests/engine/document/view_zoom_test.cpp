@@ -199,3 +199,87 @@ TEST(ViewParent, GettingAParentFitsTheWidthAndAnnouncesThePage)
 }
 
 } // namespace
+
+namespace {
+
+// Zoom steps as a table: after every step ZoomPercent and ScreenDpm agree (the zoom is the width
+// fit scaled by the percentage), beyond the render bound kMaxDpm too, and zooming out as many steps
+// as in returns to the same view.
+TEST(ViewZoomTable, PercentAndScreenDpmAgreeAfterEveryStep)
+{
+    doctest::RegisterClasses();
+    enum TStep { In, Out, Percent };
+    struct Case {
+        const char* Name;
+        int ViewWidth;
+        float PageWidth, PageHeight;
+        std::vector<std::pair<TStep, double>> Steps;
+    };
+    auto repeat = [](TStep step, int n) { return std::vector<std::pair<TStep, double>>(n, {step, 0}); };
+    auto join = [](std::vector<std::pair<TStep, double>> a, const std::vector<std::pair<TStep, double>>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Case cases[] = {
+        {"one inch at 400 %", 800, 25.4f, 25.4f, {{Percent, 400}}},
+        {"one inch, 15 in then 15 out", 800, 25.4f, 25.4f, join(repeat(In, 15), repeat(Out, 15))},
+        {"A4, 40 in then 40 out", 800, 210, 297, join(repeat(In, 40), repeat(Out, 40))},
+        {"127 mm on 1920 pixels at 1000 %", 1936, 127, 127, {{Percent, 1000}}},
+        {"127 mm on 1920 pixels, 30 in then 30 out", 1936, 127, 127, join(repeat(In, 30), repeat(Out, 30))},
+        {"percent between steps", 800, 25.4f, 25.4f,
+         join(join(repeat(In, 12), {{Percent, 2500}}), join(repeat(In, 5), repeat(Out, 5)))},
+        {"out first then in", 800, 210, 297, join(repeat(Out, 20), repeat(In, 20))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TdtpDocument doc;
+        viewtest::ShowDocument(doc, c.ViewWidth, 600);
+        doc.SetPageWidth(c.PageWidth);
+        doc.SetPageHeight(c.PageHeight);
+        doc.ZoomToWidth();
+        const double fit = doc.Settings().ScreenDpm;
+        const double virtualWidth = doc.ScrollBox().VirtualWidth();
+        int in = 0, out = 0;
+        for (const auto& [step, value] : c.Steps) {
+            if (step == In)
+                doc.ZoomIn(), ++in;
+            else if (step == Out)
+                doc.ZoomOut(), ++out;
+            else
+                doc.SetZoomPercent(value);
+            if (step == Percent) {
+                EXPECT_DOUBLE_EQ(doc.ZoomPercent(), value);
+            }
+            const double expected = fit * doc.ZoomPercent() / 100;
+            ASSERT_NEAR(doc.Settings().ScreenDpm / expected, 1, 1e-5)
+                << doc.Settings().ScreenDpm << " at " << doc.ZoomPercent() << " %";
+            EXPECT_NEAR(doc.ScrollBox().VirtualWidth() / (virtualWidth * doc.ZoomPercent() / 100), 1, 1e-5);
+            // Caches stay within the render bound whatever the zoom.
+            EXPECT_LE(doc.Settings().RenderDpm, kMaxDpm);
+        }
+        if (in == out && c.Steps.front().first != Percent) {
+            EXPECT_NEAR(doc.ZoomPercent(), 100, 1e-9);
+            EXPECT_NEAR(doc.Settings().ScreenDpm / fit, 1, 1e-5);
+            EXPECT_NEAR(doc.ScrollBox().VirtualWidth() / virtualWidth, 1, 1e-5);
+            EXPECT_EQ(doc.ScrollBox().X(), 0);
+        }
+    }
+}
+
+TEST(ViewZoomTable, ScreenDpmBeyondTheRenderBoundKeepsCachesBounded)
+{
+    doctest::RegisterClasses();
+    TdtpDocument doc;
+    viewtest::ShowDocument(doc, 800, 600);
+    doc.SetPageWidth(25.4f);
+    doc.SetPageHeight(25.4f);
+    doc.SetRenderAtScreenRes(true);
+    doc.SetZoomPercent(1000);
+    EXPECT_GT(doc.Settings().ScreenDpm, kMaxDpm);
+    EXPECT_EQ(doc.Settings().RenderDpm, kMaxDpm);
+    // The view still paints (only its visible rectangle).
+    doc.viewport()->repaint();
+    SUCCEED();
+}
+
+} // namespace

@@ -360,6 +360,65 @@ TEST_F(RasterCodecs, PngKeepsEightBitAlphaExactlyAndIsNotInterlaced)
     EXPECT_EQ(Pixels(Decode(".png", file)), Pixels(bmp));
 }
 
+// Flat artwork is written without row filters, noisy pictures may be written with them: either
+// way every byte of every pixel, alpha included, comes back, in an 8-bit RGBA file without interlace.
+TEST_F(RasterCodecs, PngRoundTripsKeepEveryPixelAndAlphaWhateverTheRowFilter)
+{
+    auto noise = [](int width, int height, bool alpha) {
+        TBitmap32 bmp(width, height);
+        std::uint32_t seed = 7;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                const TColor32 rgb = seed >> 8;
+                bmp.SetPixel(x, y, rgb | (alpha ? (seed & 0xFFu) << 24 : 0xFF000000u));
+            }
+        return bmp;
+    };
+    auto photo = [](int width, int height) {
+        TBitmap32 bmp(width, height);
+        std::uint32_t seed = 99;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                const int n = int(seed >> 29) - 4;
+                bmp.SetPixel(x, y,
+                             plat::MakeColor32(std::clamp(x + n, 0, 255), std::clamp(y + n, 0, 255),
+                                               std::clamp(128 + n, 0, 255), 255));
+            }
+        return bmp;
+    };
+    TBitmap32 hidden(40, 30);
+    hidden.Clear(0x00123456u); // colour kept under alpha 0
+    hidden.FillRect(QRect(5, 5, 10, 10), 0x80FF8000u);
+    const struct {
+        const char* Name;
+        TBitmap32 Picture;
+    } cases[] = {
+        {"flat design", MakeDesign(300, 200, false)},
+        {"transparent design", MakeDesign(257, 131, true)},
+        {"colour under zero alpha", hidden},
+        {"opaque noise", noise(123, 77, false)},
+        {"noise with noisy alpha", noise(64, 64, true)},
+        {"gradient under noise", photo(256, 256)},
+        {"one pixel", noise(1, 1, true)},
+        {"one column", noise(1, 300, true)},
+        {"one row", photo(300, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QByteArray file = Encode(".png", c.Picture);
+        ASSERT_GT(file.size(), 29);
+        EXPECT_EQ(file[24], 8) << "bit depth";
+        EXPECT_EQ(file[25], 6) << "colour type RGBA";
+        EXPECT_EQ(file[28], 0) << "interlace method";
+        const TBitmap32 decoded = Decode(".png", file);
+        ASSERT_EQ(decoded.Width(), c.Picture.Width());
+        ASSERT_EQ(decoded.Height(), c.Picture.Height());
+        EXPECT_EQ(Pixels(decoded), Pixels(c.Picture));
+    }
+}
+
 TEST_F(RasterCodecs, PngFileLoaderShowsThePictureAsDrawnOverWhite)
 {
     const struct {
