@@ -2,6 +2,7 @@
 
 #include "app/dialogs/frm_progress.h"
 #include "app/main/canvas_input.h"
+#include "app/main/commands/command_binding.h"
 #include "app/main/commands/file_commands.h"
 #include "app/main/commands/layer_commands.h"
 #include "app/main/commands/main_commands.h"
@@ -321,6 +322,11 @@ void TfrmMain::BindDocument()
     };
     FCommands = std::make_unique<cmd::TMainCommands>(project, *FToolSync, *FKeys,
                                                      [this] { FCommandStates->UpdateZoomCommands(); });
+    // The ribbon's New runs the start page again.
+    cmd::BindCommand(*this, {"AdvGlowButton20"}, [this] {
+        if (StartPage)
+            StartPage();
+    });
     FCanvasInput->OnWheelUp = [this] { FCommands->View().ZoomIn(); };
     FCanvasInput->OnWheelDown = [this] { FCommands->View().ZoomOut(); };
     // Pages the document loads lazily get their effect slots and their shapes' names as they come.

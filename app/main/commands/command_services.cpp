@@ -4,6 +4,7 @@
 #include "app/services/outside_world.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QInputDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -65,8 +66,12 @@ class TRealProcesses : public IProcessStarter {
 public:
     bool Start(const QString& program, const QStringList& arguments) override
     {
-        // Only PATH: a program of that name in the current folder is never started.
-        const QString path = QStandardPaths::findExecutable(program);
+        // Only PATH's absolute folders: a program of that name in the current folder is never started.
+        QStringList folders;
+        for (const QString& folder : qEnvironmentVariable("PATH").split(':', Qt::SkipEmptyParts))
+            if (QDir::isAbsolutePath(folder))
+                folders << folder;
+        const QString path = folders.isEmpty() ? QString() : QStandardPaths::findExecutable(program, folders);
         if (path.isEmpty())
             return false;
         return QProcess::startDetached(path, arguments);

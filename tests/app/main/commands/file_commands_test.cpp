@@ -390,4 +390,33 @@ TEST_F(FileCommandsTest, UpdateStartsTheUpdaterAndRecentListSkipsEmptyEntries)
     EXPECT_EQ(cmd::TFileCommands::ReadRecentList().mid(0, 2), (QStringList{Path("b.ywq"), Path("a.ywq")}));
 }
 
+TEST_F(FileCommandsTest, APageThatCannotBeReadSaysWhyOnceTheEventEnds)
+{
+    Doc().LoadError(Doc().GetCurrentPage(), "Bad page stream");
+    EXPECT_TRUE(Messages->Boxes.empty());
+    Pump();
+    EXPECT_EQ(BoxTexts(), QStringList{"Bad page stream"});
+}
+
+TEST_F(FileCommandsTest, TheUpdaterIsLookedUpInPathOnly)
+{
+    // A program of that name in the current folder, and PATH naming it relatively: never started.
+    const QString folder = Path("bin");
+    QDir().mkpath(folder);
+    apptest::WriteFile(folder + "/YWQUpdate", "#!/bin/sh\ntouch \"$0.ran\"\n");
+    QFile::setPermissions(folder + "/YWQUpdate", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString oldPath = qEnvironmentVariable("PATH");
+    const QString oldDir = QDir::currentPath();
+    QDir::setCurrent(folder);
+    qputenv("PATH", ".:bin");
+    const bool relative = cmd::RealCommandServices().Processes->Start("YWQUpdate", {});
+    qputenv("PATH", (folder + ":" + oldPath).toLocal8Bit());
+    const bool absolute = cmd::RealCommandServices().Processes->Start("YWQUpdate", {});
+    qputenv("PATH", oldPath.toLocal8Bit());
+    QDir::setCurrent(oldDir);
+    EXPECT_FALSE(relative);
+    EXPECT_TRUE(absolute);
+    EXPECT_FALSE(cmd::RealCommandServices().Processes->Start("NoSuchUpdaterHere", {}));
+}
+
 } // namespace
