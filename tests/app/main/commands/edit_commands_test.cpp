@@ -52,6 +52,19 @@ TEST_F(EditCommandsTest, EveryControlOfARowRunsItsCommand)
     struct Row {
         std::vector<const char*> Controls;
         std::function<void()> Check;
+        // Run before the control, after the three shapes are made.
+        std::function<void()> Before = {};
+    };
+    const auto lockAll = [&] {
+        for (int i = 0; i < 3; ++i)
+            Shape(i)->SetAllowSelect(false);
+    };
+    // Hidden shapes lose their selection; the layers panel's boxes select them again.
+    const auto hideAll = [&] {
+        for (int i = 0; i < 3; ++i)
+            Shape(i)->SetVisible(false);
+        Shape(0)->SetSelected(true);
+        Shape(1)->SetSelected(true);
     };
     const std::vector<Row> rows = {
         {{"mnuObjectDelete", "AdvGlowButtonDelete", "AdvGlowButton12", "AdvGlowButton8", "btnAdvTDelete"},
@@ -64,6 +77,16 @@ TEST_F(EditCommandsTest, EveryControlOfARowRunsItsCommand)
              EXPECT_TRUE(!Shape(0)->AllowSelect() && !Shape(1)->AllowSelect() && Shape(2)->AllowSelect());
          }},
         {{"mnuLockAll", "tbtnLockAll", "LockAll1"}, [&] { EXPECT_FALSE(Shape(2)->AllowSelect()); }},
+        {{"mnuUnlock", "tbtnUnlock", "Unlock1"},
+         [&] { EXPECT_TRUE(Shape(0)->AllowSelect() && Shape(1)->AllowSelect() && !Shape(2)->AllowSelect()); },
+         lockAll},
+        {{"mnuUnlockAll", "tbtnUnlockAll", "UnlockAll1"},
+         [&] { EXPECT_TRUE(Shape(2)->AllowSelect()); },
+         lockAll},
+        {{"mnuUnHide", "tbtnUnhide", "Unhide1"},
+         [&] { EXPECT_TRUE(Shape(0)->Visible() && Shape(1)->Visible() && !Shape(2)->Visible()); },
+         hideAll},
+        {{"mnuUnhideAll", "tbtnUnhideAll", "UnhideAll1"}, [&] { EXPECT_TRUE(Shape(2)->Visible()); }, hideAll},
         {{"mnuHide", "tbtnHide", "Hide1"},
          [&] { EXPECT_TRUE(!Shape(0)->Visible() && !Shape(1)->Visible() && Shape(2)->Visible()); }},
         {{"mnuHideAll", "tbtnHideAll", "HideAll1"}, [&] { EXPECT_FALSE(Shape(2)->Visible()); }},
@@ -139,6 +162,8 @@ TEST_F(EditCommandsTest, EveryControlOfARowRunsItsCommand)
                 Doc().DeleteSelection();
                 ASSERT_EQ(Page().GetShapeCount(), 2);
             }
+            if (row.Before)
+                row.Before();
             Run(control);
             row.Check();
         }
