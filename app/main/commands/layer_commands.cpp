@@ -85,9 +85,15 @@ void TLayerCommands::Bind()
             return;
         const int row = item->row();
         Quietly([&] { shape->SetSelected(item->checkState() == Qt::Checked); });
-        c.RefreshShapeTools();
-        c.ShowShapePanels();
-        Grid().setCurrentCell(row, kColName);
+        // The grid is rebuilt once the item's own change is over.
+        QMetaObject::invokeMethod(
+            this,
+            [this, row, &c] {
+                c.RefreshShapeTools();
+                c.ShowShapePanels();
+                Grid().setCurrentCell(row, kColName);
+            },
+            Qt::QueuedConnection);
     });
     auto* all = c.Control<QCheckBox>(QStringLiteral("chkAllLayer"));
     connect(all, &QCheckBox::clicked, this, [this, all, &c](bool) {
@@ -212,7 +218,8 @@ void TLayerCommands::RebuildLayerGrid()
 void TLayerCommands::CellClicked(int row, int column)
 {
     TdtpShape* shape = ShapeOfRow(row);
-    if (!shape)
+    // The selection box has its own handler.
+    if (!shape || column == kColSelect)
         return;
     QTableWidget& grid = Grid();
     grid.setUpdatesEnabled(false);

@@ -86,6 +86,9 @@ TEST_F(LayerCommandsTest, TheSelectionBoxesAndButtonsActOnTheShapes)
     Grid().item(1, 0)->setCheckState(Qt::Checked);
     EXPECT_TRUE(a->Selected());
     EXPECT_FALSE(b->Selected());
+    Pump();
+    EXPECT_EQ(Grid().item(1, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(Grid().currentRow(), 1);
     C<QCheckBox>("chkAllLayer")->click();
     EXPECT_TRUE(a->Selected() && b->Selected());
     C<TTrackBar>("tbarOpacityCommon")->SetPosition(100);
