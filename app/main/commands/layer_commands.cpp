@@ -5,6 +5,7 @@
 #include "app/main/commands/command_services.h"
 #include "app/main/commands/edit_commands.h"
 #include "app/main/main_context.h"
+#include "app/main/ribbon/ribbon.h"
 #include "app/main/tools/startup_tools.h"
 #include "app/services/form_support.h"
 #include "app/services/outside_world.h"
@@ -147,12 +148,12 @@ void TLayerCommands::Bind()
     });
     BindCommand(c, {"btnMoveUp"}, [this] { FEdit.BringCloser(); });
     BindCommand(c, {"btnMoveDown"}, [this] { FEdit.SendFarther(); });
-    BindCommand(c, {"AdvToolBarLayers"}, [&c] {
-        if (auto* dock = c.Control<QWidget>(QStringLiteral("DockPanelRight1"))) {
-            dock->show();
-            dock->raise();
-        }
-    });
+    connect(c.Control<TRibbonToolBar>(QStringLiteral("AdvToolBarLayers")), &TRibbonToolBar::OptionClicked,
+            this, [&c] {
+                auto* dock = c.Control<QWidget>(QStringLiteral("DockPanelRight1"));
+                dock->show();
+                dock->raise();
+            });
 }
 
 TdtpShape* TLayerCommands::ShapeOfRow(int row) const
