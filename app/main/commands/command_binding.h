@@ -5,10 +5,18 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <cassert>
 #include <functional>
 #include <initializer_list>
 
 namespace cmd {
+
+// A row names a control that is no action or button: a programming error.
+inline void Unbindable(const char* name)
+{
+    qCritical("No command control named %s", name);
+    assert(false && "no command control of that name");
+}
 
 inline void BindCommand(IMainContext& context, std::initializer_list<const char*> names,
                         const std::function<void()>& run)
@@ -20,7 +28,7 @@ inline void BindCommand(IMainContext& context, std::initializer_list<const char*
         else if (auto* button = qobject_cast<QAbstractButton*>(control))
             QObject::connect(button, &QAbstractButton::clicked, button, [run] { run(); });
         else
-            Q_ASSERT_X(false, name, "no command control of this name");
+            Unbindable(name);
     }
 }
 
@@ -35,7 +43,7 @@ inline void BindToggle(IMainContext& context, std::initializer_list<const char*>
         else if (auto* button = qobject_cast<QAbstractButton*>(control))
             QObject::connect(button, &QAbstractButton::toggled, button, [run](bool on) { run(on); });
         else
-            Q_ASSERT_X(false, name, "no toggle control of this name");
+            Unbindable(name);
     }
 }
 
