@@ -419,4 +419,15 @@ TEST_F(FileCommandsTest, TheUpdaterIsLookedUpInPathOnly)
     EXPECT_FALSE(cmd::RealCommandServices().Processes->Start("NoSuchUpdaterHere", {}));
 }
 
+TEST_F(FileCommandsTest, TheFirstArgumentOpensAsAProjectAtStart)
+{
+    const QString path = MakeProject("start.ywq", 3);
+    Form.reset();
+    Form = std::make_unique<TfrmMain>(maintest::TestOptions(), QStringList{"  " + path + "  "});
+    EXPECT_EQ(Doc().PageCount(), 3);
+    EXPECT_EQ(svc::AppState().CurrentFileName, path);
+    EXPECT_FALSE(Doc().Modified());
+    EXPECT_EQ(Status(1), "Last save Date :");
+}
+
 } // namespace
