@@ -1,11 +1,11 @@
 #include "app/main/control_table.h"
 
-#include "app/dialogs/dialog_support.h"
 #include "app/main/control_index.h"
 #include "app/widgets/color_picker_button.h"
 #include "app/widgets/gradient_preview.h"
 #include "app/widgets/rotation_dial.h"
 #include "app/widgets/track_bar.h"
+#include "app/widgets/value_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,12 +73,15 @@ QWidget* Make(const TControlSpec& spec, QWidget* parent)
         return combo;
     }
     case K::Edit: {
-        auto* edit = new QLineEdit(text, parent);
         if (spec.Length > 0 && spec.Length <= kMaxValueBoxLength) {
-            dlg::LimitLength(edit, spec.Length);
-            edit->setFixedWidth(12 + 9 * spec.Length);
+            // A value box; the tools give it its key filter.
+            auto* box = new TValueBox(parent);
+            box->setText(text);
+            box->SetMaxChars(spec.Length);
+            box->setFixedWidth(12 + 9 * spec.Length);
+            return box;
         }
-        return edit;
+        return new QLineEdit(text, parent);
     }
     case K::Slider:
     case K::VSlider: {

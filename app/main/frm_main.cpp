@@ -12,6 +12,7 @@
 #include "app/main/help/tips_window.h"
 #include "app/main/main_status_bar.h"
 #include "app/main/menus/classic_menus.h"
+#include "app/main/menus/menu_keys.h"
 #include "app/main/panels/auto_hide_bar.h"
 #include "app/main/panels/dock_panels.h"
 #include "app/main/panels/side_panels.h"
@@ -25,7 +26,11 @@
 #include "app/main/sync/shape_panels.h"
 #include "app/main/sync/tool_scopes.h"
 #include "app/main/sync/tool_sync.h"
+#include "app/main/tools/screen_picker.h"
+#include "app/main/tools/shape_tools.h"
 #include "app/main/tools/startup_tools.h"
+#include "app/main/tools/tool_controls.h"
+#include "app/main/tools/tool_conventions.h"
 #include "app/main/window_keys.h"
 #include "app/services/app_state.h"
 #include "app/services/folders.h"
@@ -138,6 +143,7 @@ TfrmMain::~TfrmMain()
         FDoc->OnLoadAdditionalInfo = nullptr;
         FDoc->OnSaveAdditionalInfo = nullptr;
         FDoc->OnMouseDown = nullptr;
+        FDoc->OnMouseUp = nullptr;
         FDoc->OnShapeDestroy = [](TdtpDocument*, TdtpShape* shape) { svc::ForgetDestroyedShape(shape); };
         FDoc->Editor().DragStarter = nullptr;
         FDoc->OnKeyDown = nullptr;
@@ -310,7 +316,23 @@ void TfrmMain::BindDocument()
         RefreshShapeTools();
         ShowShapePanels();
     };
+    FCanvasInput->OnClick = [this](QPoint) { FShapePanels->UpdateRibbonForSelection(); };
+    FCanvasInput->OnDblClick = [this](QPoint) {
+        try {
+            CanvasDoubleClick(*this);
+        } catch (...) {
+        }
+    };
+    FDoc->OnMouseUp = [this](TdtpDocument*, Qt::MouseButton, unsigned, int, int) {
+        try {
+            tools::CanvasMouseUp(*this);
+        } catch (...) {
+        }
+    };
+    BindToolControls(*this);
+    new TScreenPicker(*this);
     FKeys = std::make_unique<TWindowKeys>(*this, *FDoc, *FStatus);
+    BindMenuKeys(*this, *FKeys, *FHelp);
     cmd::TProjectWindow project;
     project.Context = this;
     project.Events = FEvents.get();

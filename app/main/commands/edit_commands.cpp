@@ -62,11 +62,9 @@ void TEditCommands::Bind()
     BindCommand(c, {"mnuCut", "tbtnCut", "AdvGlowButtonCut"}, [this] { Cut(); });
     BindCommand(c, {"mnuCopy", "tbtnCopy", "AdvGlowButtonCopy"}, [this] { Copy(); });
     BindCommand(c, {"mnuPaste", "tbtnPaste", "AdvGlowButtonPaste"}, [this] { Paste(); });
-    BindCommand(
-        c, {"mnuObjectDelete", "AdvGlowButtonDelete", "AdvGlowButton12", "AdvGlowButton8", "btnAdvTDelete"},
-        [this] { Delete(); });
-    BindCommand(c, {"mnuDuplicate", "AdvGlowButtonClone", "AdvGlowButton11", "AdvGlowButton7"},
-                [this] { Duplicate(); });
+    // The object tools' and the text container's twins are bound with their tool panels.
+    BindCommand(c, {"mnuObjectDelete", "AdvGlowButtonDelete"}, [this] { Delete(); });
+    BindCommand(c, {"mnuDuplicate", "AdvGlowButtonClone"}, [this] { Duplicate(); });
     BindCommand(c, {"mnuSelectAll", "AdvGlowButtonSelect"}, [this] { SelectAll(); });
     BindCommand(c, {"mnuLock", "tbtnLock", "Lock1"}, [this] { SetLocked(false, true); });
     BindCommand(c, {"mnuUnlock", "tbtnUnlock", "Unlock1"}, [this] { SetLocked(false, false); });

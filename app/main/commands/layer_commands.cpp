@@ -7,6 +7,7 @@
 #include "app/main/main_context.h"
 #include "app/main/ribbon/ribbon.h"
 #include "app/main/tools/startup_tools.h"
+#include "app/main/tools/tool_conventions.h"
 #include "app/services/form_support.h"
 #include "app/services/outside_world.h"
 #include "app/services/routines/selection_routines.h"
@@ -43,14 +44,6 @@ QString OpacityText(int alpha)
 }
 
 } // namespace
-
-void SetSelectionOpacity(IMainContext& context, int value)
-{
-    Quietly([&] { svc::SetSelectionMasterAlpha(context.Document(), value); });
-    for (const char* name : {"XTBImageOpacity", "tbarOpacityCommon"})
-        if (auto* slider = context.Control<TTrackBar>(QString::fromLatin1(name)); slider->Position() != value)
-            slider->SetPosition(value);
-}
 
 TLayerCommands::TLayerCommands(IMainContext& context, TEditCommands& edit)
     : QObject(context.MainWindow()), FContext(context), FEdit(edit)
@@ -133,7 +126,7 @@ void TLayerCommands::Bind()
     });
     auto* opacity = c.Control<TTrackBar>(QStringLiteral("tbarOpacityCommon"));
     connect(opacity, &TTrackBar::Change, this,
-            [opacity, &c] { SetSelectionOpacity(c, opacity->Position()); });
+            [opacity, &c] { tools::SetSelectionOpacity(c, opacity->Position()); });
     BindCommand(c, {"btnAddLayer"}, [this] {
         FEdit.Duplicate();
         RebuildLayerGrid();

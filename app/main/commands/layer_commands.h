@@ -13,9 +13,6 @@ namespace cmd {
 
 class TEditCommands;
 
-// The one opacity operation of every opacity slider: the selection's opacity, then the mirrors.
-void SetSelectionOpacity(IMainContext& context, int value);
-
 class TLayerCommands : public QObject {
     Q_OBJECT
 public:

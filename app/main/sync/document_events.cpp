@@ -118,13 +118,21 @@ void TDocumentEvents::RecordCancelBaselines(const std::vector<TdtpShape*>& shape
             continue;
         if (shapes::IsExactly(shape, shapes::kSolidEffectClasses))
             state.SolidColorSaved = false;
+        svc::TCancelBaseline& baseline = state.Baselines[shape->ShapeId()];
         if (auto* polygon = dynamic_cast<TdtpPolygonShape*>(shape)) {
             state.SavedOutlineColor = polygon->OutlineColor();
             state.SavedFillColor = polygon->FillColor();
             state.SavedOutlineWidth = polygon->OutlineWidth();
+            baseline.Polygon = true;
+            baseline.OutlineColor = state.SavedOutlineColor;
+            baseline.FillColor = state.SavedFillColor;
+            baseline.OutlineWidth = state.SavedOutlineWidth;
         } else if (shapes::IsExactly(shape, shapes::kTextClasses)) {
-            if (auto* text = dynamic_cast<TdtpTextBaseShape*>(shape))
+            if (auto* text = dynamic_cast<TdtpTextBaseShape*>(shape)) {
                 state.SavedFontColor = text->FontColor();
+                baseline.Text = true;
+                baseline.FontColor = state.SavedFontColor;
+            }
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/effects/dtp_sepia_effect.h"
 #include "engine/effects/dtp_shadow_effect.h"
 #include "engine/effects/dtp_texture_effect.h"
+#include "engine/shape/dtp_shape.h"
 
 #include <type_traits>
 
@@ -35,8 +36,11 @@ void ResetRoutineState()
 
 void ForgetDestroyedShape(const TdtpShape* shape)
 {
-    if (shape && Instance().CurrentEffectShape == shape)
+    if (!shape)
+        return;
+    if (Instance().CurrentEffectShape == shape)
         Instance().CurrentEffectShape = nullptr;
+    Instance().Baselines.erase(shape->ShapeId());
 }
 
 namespace {

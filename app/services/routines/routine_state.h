@@ -4,6 +4,9 @@
 #include "engine/effects/dtp_effect_shape.h"
 #include "platform/color.h"
 
+#include <cstdint>
+#include <unordered_map>
+
 class TdtpShape;
 
 namespace svc {
@@ -35,6 +38,17 @@ enum TEffectSlot : int {
 };
 constexpr int kEffectSlotCount = 12;
 
+// What Cancel of a colour panel puts back into one shape: its polygon colours and outline width,
+// or its font colour.
+struct TCancelBaseline {
+    bool Polygon = false;
+    TColor FillColor = 0;
+    TColor OutlineColor = 0;
+    float OutlineWidth = 0;
+    bool Text = false;
+    TColor FontColor = 0;
+};
+
 struct TRoutineState {
     // Set by the main window while it fills its tool controls from a shape: routines then do nothing.
     bool ShapeToolsLoading = false;
@@ -55,6 +69,8 @@ struct TRoutineState {
     float SavedOutlineWidth = 0;
     bool SolidColorSaved = false;
     TColor SavedSolidColor = 0;
+    // The same per shape (by ShapeId), so that Cancel gives each shape its own values back.
+    std::unordered_map<std::int32_t, TCancelBaseline> Baselines;
 };
 
 TRoutineState& RoutineState();

@@ -1,9 +1,10 @@
 #pragma once
-// The main window with scripted command services: dialogs answered by test code, input boxes, a
-// printer list whose dialog prints to a PDF file, and recorded program starts.
+// The main window with the scripted command services kept at hand, a folder of its own and helpers
+// to run command controls as the user would.
 #include "app/dialogs/frm_save.h"
 #include "app/main/commands/command_services.h"
 #include "app/main/commands/main_commands.h"
+#include "tests/app/main/support/command_doubles.h"
 #include "tests/app/main/support/main_test_support.h"
 
 #include <QAbstractButton>
@@ -14,24 +15,6 @@
 #include <deque>
 
 namespace cmdtest {
-
-class TScriptedDialogs : public cmd::IDialogRunner {
-public:
-    using TAnswer = std::function<int(QDialog&)>;
-    int Run(QDialog& dialog) override
-    {
-        Shown << dialog.metaObject()->className();
-        Titles << dialog.windowTitle();
-        if (Answers.empty())
-            return svc::mrCancel;
-        TAnswer answer = std::move(Answers.front());
-        Answers.pop_front();
-        return answer(dialog);
-    }
-    QStringList Shown;
-    QStringList Titles;
-    std::deque<TAnswer> Answers;
-};
 
 // The save dialog filled and confirmed.
 inline TScriptedDialogs::TAnswer SaveAnswer(const QString& folder, const QString& company,
@@ -52,61 +35,13 @@ inline TScriptedDialogs::TAnswer SaveAnswer(const QString& folder, const QString
     };
 }
 
-class TScriptedInput : public cmd::IInputBox {
-public:
-    std::optional<QString> Ask(const QString& title, const QString& prompt, const QString& value) override
-    {
-        Asked << title + "|" + prompt + "|" + value;
-        if (Answers.empty())
-            return std::nullopt;
-        std::optional<QString> answer = Answers.front();
-        Answers.pop_front();
-        return answer;
-    }
-    QStringList Asked;
-    std::deque<std::optional<QString>> Answers;
-};
-
-class TScriptedPrinting : public cmd::IPrinting {
-public:
-    QStringList Printers() override { return Installed; }
-    std::optional<cmd::TPrintChoice> Choose(QPrinter& printer, int pageCount) override
-    {
-        Offered = pageCount;
-        if (!Choice)
-            return std::nullopt;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(PdfFile);
-        return Choice;
-    }
-    QStringList Installed;
-    std::optional<cmd::TPrintChoice> Choice;
-    QString PdfFile;
-    int Offered = -1;
-};
-
-class TRecordingProcesses : public cmd::IProcessStarter {
-public:
-    bool Start(const QString& program, const QStringList&) override
-    {
-        Started << program;
-        return true;
-    }
-    QStringList Started;
-};
-
 class CommandsTest : public maintest::MainWindowTest {
 protected:
     void SetUp() override
     {
-        cmd::InstallCommandServices({Dialogs, Input, Printing, Processes});
         MainWindowTest::SetUp();
+        cmd::InstallCommandServices({Dialogs, Input, Printing, Processes});
         Folder = std::make_unique<QTemporaryDir>();
-    }
-    void TearDown() override
-    {
-        MainWindowTest::TearDown();
-        cmd::InstallCommandServices(cmd::RealCommandServices());
     }
 
     // A control of a command row run as the user would: an action triggered, a button clicked.

@@ -1,0 +1,5 @@
+#pragma once
+// The Brightness/Contrast bar.
+class IMainContext;
+
+void BindBrightnessBar(IMainContext& context);

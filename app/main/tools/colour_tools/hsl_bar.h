@@ -1,0 +1,5 @@
+#pragma once
+// The Hue/Saturation/Lightness bar.
+class IMainContext;
+
+void BindHslBar(IMainContext& context);

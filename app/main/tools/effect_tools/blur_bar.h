@@ -1,0 +1,5 @@
+#pragma once
+// The Blur Tools bar: opacity, colour and radius of the blur.
+class IMainContext;
+
+void BindBlurBar(IMainContext& context);

@@ -1,0 +1,5 @@
+#pragma once
+// The Emboss Tools bar.
+class IMainContext;
+
+void BindEmbossBar(IMainContext& context);

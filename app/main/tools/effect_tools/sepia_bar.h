@@ -1,0 +1,5 @@
+#pragma once
+// The sepia bar.
+class IMainContext;
+
+void BindSepiaBar(IMainContext& context);

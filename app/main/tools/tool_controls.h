@@ -1,0 +1,5 @@
+#pragma once
+// Binds every tool control of the ribbon and the docks to its operation.
+class IMainContext;
+
+void BindToolControls(IMainContext& context);
