@@ -12,8 +12,9 @@
 
 namespace {
 
-// Renders larger than this (mm, box plus margins) cost time without reaching new code.
-constexpr double kMaxRenderedExtent = 120;
+// Renders larger than this (mm, box plus margins) cost time without reaching new code; at one dot
+// a millimetre every pixel path still runs.
+constexpr double kMaxRenderedExtent = 48;
 
 // Every shape of the tree small enough that its cache stays small.
 bool SmallTree(const TdtpShape& shape, int& budget)
@@ -42,7 +43,7 @@ void RenderSmall(TdtpShape& shape)
     if (!(w > 0 && h > 0 && w <= kMaxRenderedExtent && h <= kMaxRenderedExtent))
         return;
     TdtpRenderInfo info;
-    info.Dpm = 2;
+    info.Dpm = 1;
     TBitmap32 bitmap(int(std::ceil(w * info.Dpm)) + 1, int(std::ceil(h * info.Dpm)) + 1);
     TdtpShape::PaintToBitmap(shape, bitmap, area, false, info);
     // The cached path once more, turned and translucent.

@@ -63,7 +63,9 @@ bool RenameNoReplace(const QByteArray& from, const QByteArray& to)
 }
 
 // Writes a temporary file beside target and moves it there; replace false keeps anything already
-// at the target (the result is then false).
+// at the target (the result is then false). The file is unnamed until it is complete, so a killed
+// save leaves nothing; where the file system needs a named one, what killed saves left beside the
+// target goes at the next save.
 bool WriteThroughTempFile(const QString& target, bool replace, const std::function<void(Stream&)>& writer)
 {
     const QFileInfo info(target);
@@ -74,27 +76,43 @@ bool WriteThroughTempFile(const QString& target, bool replace, const std::functi
 
     // Hidden, and short enough to stay within the file system's name limit.
     const QString prefix = QLatin1Char('.') + info.fileName().left(64) + QLatin1Char('~');
+    const QString suffix = QStringLiteral(".tmp");
+    TempFile::RemoveStale(folder, prefix, suffix);
     TempFile temp = [&] {
         try {
-            return TempFile::Create(folder, prefix, QStringLiteral(".tmp"), 0666);
+            TempFile file = TempFile::CreateUnnamed(folder, prefix, suffix, 0666, TempFile::Fallback::Named);
+            struct stat st;
+            if (replace && ::stat(targetName.constData(), &st) == 0)
+                file.SetPermissions(int(st.st_mode & 07777)); // best effort: some file systems keep none
+            return file;
         } catch (const Exception& e) {
             SaveFailed(target, e.Message());
         }
     }();
-    struct stat st;
-    if (replace && ::stat(targetName.constData(), &st) == 0)
-        ::chmod(QFile::encodeName(temp.Path()).constData(), st.st_mode & 07777);
 
     FileStream& stream = temp.Stream();
     stream.SetDisplayName(QDir::toNativeSeparators(target));
     writer(stream);
     stream.Flush();
-    temp.CloseStream();
-    const QByteArray tempName = QFile::encodeName(temp.Path());
+    // The stream stays open up to the rename: its lock marks a named file as in use.
     if (replace) {
-        if (::rename(tempName.constData(), targetName.constData()) != 0)
+        try {
+            temp.Name();
+        } catch (const Exception& e) {
+            SaveFailed(target, e.Message());
+        }
+        if (::rename(QFile::encodeName(temp.Path()).constData(), targetName.constData()) != 0)
             SaveFailed(target, ErrorText(errno));
-    } else if (!RenameNoReplace(tempName, targetName)) {
+    } else if (temp.Path().isEmpty()) {
+        bool linked = false;
+        try {
+            linked = temp.LinkAs(target);
+        } catch (const Exception& e) {
+            SaveFailed(target, e.Message());
+        }
+        if (!linked)
+            return false;
+    } else if (!RenameNoReplace(QFile::encodeName(temp.Path()), targetName)) {
         const int error = errno;
         if (error == EEXIST)
             return false; // the temporary file goes with `temp`

@@ -103,6 +103,8 @@ public:
     // Closes now, reporting a failed close; further use raises.
     void Close();
     bool IsOpen() const { return FFd >= 0; }
+    // The open descriptor, -1 once closed.
+    int Descriptor() const { return FFd; }
     const QString& Path() const { return FPath; }
     // The name error messages show (the file the user chose rather than a temporary name).
     void SetDisplayName(const QString& name) { FDisplayName = name; }

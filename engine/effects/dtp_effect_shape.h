@@ -3,12 +3,13 @@
 // after it painted itself. Every drawable shape is one.
 #include "engine/effects/dtp_effect.h"
 #include "engine/shape/dtp_shape.h"
+#include "platform/limits.h"
 
 #include <memory>
 #include <vector>
 
 // Most effects one shape loads from a file; a shape of the application carries 12 or 13.
-constexpr int kMaxShapeEffects = 1000;
+constexpr int kMaxShapeEffects = plat::kFuzzCaps ? 16 : 1000;
 
 // Farthest a drawing margin reaches, mm: margins computed from file values stay finite and the
 // cache cap stays the only limit on cache sizes.

@@ -3,9 +3,10 @@
 // coverage into the alpha by its operation.
 #include "engine/effects/dtp_effect.h"
 #include "engine/effects/dtp_mask.h"
+#include "platform/limits.h"
 
 // Most masks one effect reads from a file.
-constexpr int kMaxMasks = 1000;
+constexpr int kMaxMasks = plat::kFuzzCaps ? 16 : 1000;
 
 class TdtpMaskEffect : public TdtpEffect {
 public:

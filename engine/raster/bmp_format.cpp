@@ -96,12 +96,16 @@ std::vector<TColor32> ReadPalette(plat::Stream& stream, const BmpInfo& info)
     if (info.BitCount > 8)
         return {};
     const std::uint32_t maxColors = 1u << info.BitCount;
-    if (info.ColorsUsed > 256)
+    const int entrySize = info.Core ? 3 : 4;
+    // Some writers declare more entries than the pixels can index: those past the first ones are
+    // skipped, as long as the file holds them all.
+    if (info.ColorsUsed > maxColors && std::int64_t(info.ColorsUsed) * entrySize > stream.Remaining())
         Invalid(QStringLiteral("%1 palette entries").arg(info.ColorsUsed));
     const std::uint32_t count = info.ColorsUsed ? std::min(info.ColorsUsed, maxColors) : maxColors;
-    const int entrySize = info.Core ? 3 : 4;
     std::vector<std::uint8_t> raw(std::size_t(count) * entrySize);
     ReadExact(stream, raw.data(), std::int64_t(raw.size()));
+    if (info.ColorsUsed > count)
+        stream.SetPosition(stream.Position() + std::int64_t(info.ColorsUsed - count) * entrySize);
     std::vector<TColor32> palette(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint8_t* e = raw.data() + std::size_t(i) * entrySize;

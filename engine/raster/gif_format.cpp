@@ -3,7 +3,10 @@
 #include "engine/raster/color_quantizer.h"
 #include "engine/raster/raster_support.h"
 #include "platform/exception.h"
+#include "platform/limits.h"
 
+#include <QRect>
+#include <algorithm>
 #include <array>
 #include <gif_lib.h>
 #include <memory>
@@ -11,7 +14,7 @@
 
 namespace {
 
-// Frames after the first are only skipped over, but giflib keeps a record of each.
+// giflib keeps a record of every image block it reads.
 constexpr int kMaxFrames = 10000;
 constexpr int kMaxGifSize = 65535;
 
@@ -70,16 +73,12 @@ bool SkipImageData(GifFileType* gif)
 }
 
 // Draws the current image onto the screen-sized bitmap, clipped to it; the transparent index
-// paints nothing.
-void DecodeFirstImage(GifFileType* gif, int transparent, TBitmap32& screen,
-                      const raster::StreamBridge& bridge)
+// paints nothing. False when the image data is damaged.
+bool DrawImage(GifFileType* gif, int transparent, TBitmap32& screen)
 {
     const GifImageDesc& desc = gif->Image;
-    if (desc.Width <= 0 || desc.Height <= 0) {
-        if (!SkipImageData(gif))
-            RaiseGifError("read", gif->Error, bridge);
-        return;
-    }
+    if (desc.Width <= 0 || desc.Height <= 0)
+        return SkipImageData(gif);
     const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
     std::vector<GifPixelType> line(std::size_t(desc.Width));
     static constexpr std::array<int, 4> kPassStart{0, 4, 2, 1};
@@ -93,13 +92,10 @@ void DecodeFirstImage(GifFileType* gif, int transparent, TBitmap32& screen,
             row = i;
         }
         const int y = desc.Top + row;
-        if (!desc.Interlace && y >= screen.Height()) {
-            // The rest lies below the screen.
-            SkipImageData(gif);
-            return;
-        }
+        if (!desc.Interlace && y >= screen.Height())
+            return SkipImageData(gif); // the rest lies below the screen
         if (DGifGetLine(gif, line.data(), desc.Width) == GIF_ERROR)
-            RaiseGifError("read", gif->Error, bridge);
+            return false;
         if (y >= 0 && y < screen.Height()) {
             TColor32* dst = screen.ScanLine(y);
             for (int x = 0; x < desc.Width; ++x) {
@@ -118,10 +114,59 @@ void DecodeFirstImage(GifFileType* gif, int transparent, TBitmap32& screen,
         if (desc.Interlace)
             row += kPassStep[std::size_t(pass)];
     }
+    return true;
 }
+
+// What an image block's disposal does to the screen before the next block is drawn: clear its
+// area, or put back what lay there before it.
+class PendingDisposal {
+public:
+    void Prepare(int mode, const GifImageDesc& desc, const TBitmap32& screen)
+    {
+        FMode = mode;
+        FSaved.clear();
+        const int left = std::max(desc.Left, 0), top = std::max(desc.Top, 0);
+        const int right = std::min<std::int64_t>(std::int64_t(desc.Left) + desc.Width, screen.Width());
+        const int bottom = std::min<std::int64_t>(std::int64_t(desc.Top) + desc.Height, screen.Height());
+        FArea = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+        if (FArea.isEmpty())
+            FMode = DISPOSAL_UNSPECIFIED;
+        if (FMode != DISPOSE_PREVIOUS)
+            return;
+        FSaved.reserve(std::size_t(FArea.width()) * std::size_t(FArea.height()));
+        for (int y = FArea.top(); y <= FArea.bottom(); ++y)
+            FSaved.insert(FSaved.end(), screen.ScanLine(y) + FArea.left(),
+                          screen.ScanLine(y) + FArea.right() + 1);
+    }
+
+    void Apply(TBitmap32& screen)
+    {
+        if (FMode == DISPOSE_BACKGROUND || FMode == DISPOSE_PREVIOUS) {
+            auto saved = FSaved.cbegin();
+            for (int y = FArea.top(); y <= FArea.bottom(); ++y) {
+                TColor32* dst = screen.ScanLine(y) + FArea.left();
+                if (FMode == DISPOSE_PREVIOUS) {
+                    std::copy_n(saved, FArea.width(), dst);
+                    saved += FArea.width();
+                } else {
+                    std::fill_n(dst, FArea.width(), TColor32(0)); // the background is transparent
+                }
+            }
+        }
+        FMode = DISPOSAL_UNSPECIFIED;
+    }
+
+private:
+    int FMode = DISPOSAL_UNSPECIFIED;
+    QRect FArea;
+    std::vector<TColor32> FSaved;
+};
 
 } // namespace
 
+// The picture is the first frame a viewer would show: high-colour files tile it with many image
+// blocks that follow each other without delay, so every block up to the first one with a delay
+// (or the last one) is drawn in order.
 void TdtpGifFormat::LoadFromStream(plat::Stream& stream, TBitmap32& bitmap, int page, const QPoint&)
 {
     CheckSinglePage(page);
@@ -133,9 +178,11 @@ void TdtpGifFormat::LoadFromStream(plat::Stream& stream, TBitmap32& bitmap, int 
     raster::CheckDecodeSize(gif->SWidth, gif->SHeight);
     TBitmap32 screen(gif->SWidth, gif->SHeight);
 
-    int transparent = -1; // from the control extension before the first image
+    GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+    PendingDisposal disposal;
+    std::int64_t drawnPixels = 0;
     bool haveImage = false;
-    // Once the first image is in, damage further on does not spoil it.
+    // Once an image is in, damage further on does not spoil it.
     auto fail = [&] {
         if (!haveImage)
             RaiseGifError("read", gif->Error, bridge);
@@ -147,20 +194,32 @@ void TdtpGifFormat::LoadFromStream(plat::Stream& stream, TBitmap32& bitmap, int 
             break;
         }
         switch (type) {
-        case IMAGE_DESC_RECORD_TYPE:
+        case IMAGE_DESC_RECORD_TYPE: {
             if (DGifGetImageDesc(gif.get()) == GIF_ERROR) {
                 fail();
                 done = true;
                 break;
             }
-            raster::CheckDecodeSize(gif->Image.Width, gif->Image.Height);
-            if (!haveImage) {
-                DecodeFirstImage(gif.get(), transparent, screen, bridge);
-                haveImage = true;
-            } else if (!SkipImageData(gif.get()) || gif->ImageCount >= kMaxFrames) {
+            const GifImageDesc& desc = gif->Image;
+            raster::CheckDecodeSize(desc.Width, desc.Height);
+            // Blocks drawn over each other cost time, not memory: they share one pixel budget.
+            drawnPixels += std::int64_t(std::max(desc.Width, 0)) * std::max(desc.Height, 0);
+            if (haveImage && (drawnPixels > plat::kMaxPixels || gif->ImageCount >= kMaxFrames)) {
                 done = true;
+                break;
             }
+            disposal.Apply(screen);
+            disposal.Prepare(control.DisposalMode, desc, screen);
+            if (!DrawImage(gif.get(), control.TransparentColor, screen)) {
+                fail();
+                done = true;
+                break;
+            }
+            haveImage = true;
+            done = control.DelayTime > 0;
+            control = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
             break;
+        }
         case EXTENSION_RECORD_TYPE: {
             int code = 0;
             GifByteType* block = nullptr;
@@ -170,9 +229,9 @@ void TdtpGifFormat::LoadFromStream(plat::Stream& stream, TBitmap32& bitmap, int 
                 break;
             }
             GraphicsControlBlock gcb;
-            if (code == GRAPHICS_EXT_FUNC_CODE && block && !haveImage &&
+            if (code == GRAPHICS_EXT_FUNC_CODE && block &&
                 DGifExtensionToGCB(block[0], block + 1, &gcb) == GIF_OK)
-                transparent = gcb.TransparentColor;
+                control = gcb;
             while (block && !done)
                 if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) {
                     fail();

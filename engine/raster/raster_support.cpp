@@ -3,11 +3,15 @@
 #include "platform/exception.h"
 #include "platform/limits.h"
 
+#include <limits>
+
 namespace raster {
 
 void CheckDecodeSize(std::int64_t width, std::int64_t height)
 {
-    if (width < 0 || height < 0)
+    // An empty picture passes the pixel cap at any length, but a side must still fit a bitmap's int.
+    constexpr std::int64_t kMaxSide = std::numeric_limits<std::int32_t>::max();
+    if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide)
         throw ERasterError(QStringLiteral("Invalid image size %1 x %2").arg(width).arg(height));
     if (!plat::PixelCountAllowed(width, height))
         throw ERasterError(QStringLiteral("Image of %1 x %2 pixels is too large").arg(width).arg(height));

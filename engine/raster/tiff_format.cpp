@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <limits>
@@ -165,6 +166,20 @@ void CheckRawBlockSize(const TTiffLibrary& lib, TIFF* tif, std::uint32_t width, 
                                .arg(bits));
 }
 
+// A pixel of libtiff's RGBA raster (bytes red, green, blue, alpha) as a bitmap colour: the colour
+// divided by alpha, rounded; alpha 0 gives colour 0, and a damaged file's colour above its alpha
+// saturates.
+TColor32 UnpremultipliedColor(std::uint32_t p)
+{
+    const unsigned a = p >> 24;
+    if (a == 255)
+        return (p & 0xFF00FF00u) | (p & 0xFF) << 16 | (p >> 16 & 0xFF);
+    if (a == 0)
+        return 0;
+    auto channel = [a](unsigned c) { return std::min((c * 255 + a / 2) / a, 255u); };
+    return plat::MakeColor32(channel(p & 0xFF), channel(p >> 8 & 0xFF), channel(p >> 16 & 0xFF), a);
+}
+
 // Reads one page of the picture that open() gives; returns the file's page count.
 int ReadTiff(const TTiffLibrary& lib, const std::function<TIFF*()>& open, int page, TBitmap32& bitmap,
              const std::function<void()>& raiseStreamError)
@@ -211,15 +226,14 @@ int ReadTiff(const TTiffLibrary& lib, const std::function<TIFF*()>& open, int pa
     if (!lib.TIFFReadRGBAImage(tif.get(), width, height, raster.get(), 0))
         fail(QStringLiteral("Unable to read the TIFF image"));
 
-    // The raster's first row is the picture's bottom row; its bytes are red, green, blue, alpha.
+    // The raster's first row is the picture's bottom row; its bytes are red, green, blue, alpha, the
+    // colour premultiplied by alpha (unassociated alpha too), while the bitmap's is not.
     TBitmap32 decoded{int(width), int(height)};
     for (std::uint32_t r = 0; r < height; ++r) {
         const std::uint32_t* src = raster.get() + std::int64_t(r) * width;
         TColor32* dst = decoded.ScanLine(int(height - 1 - r));
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::uint32_t p = src[x];
-            dst[x] = (p & 0xFF00FF00u) | (p & 0xFF) << 16 | (p >> 16 & 0xFF);
-        }
+        for (std::uint32_t x = 0; x < width; ++x)
+            dst[x] = UnpremultipliedColor(src[x]);
     }
     bitmap.AdoptPixels(std::move(decoded));
     return int(pageCount);

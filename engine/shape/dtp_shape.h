@@ -14,6 +14,7 @@
 #include "engine/storage/dtp_xml.h"
 #include "platform/bitmap32.h"
 #include "platform/color.h"
+#include "platform/limits.h"
 #include "platform/raster_path.h"
 
 #include <QByteArray>
@@ -36,7 +37,7 @@ class QPainter;
 class TdtpShape;
 
 // Deepest nesting of child shapes that loading accepts and rendering follows.
-constexpr int kMaxShapeDepth = 256;
+constexpr int kMaxShapeDepth = plat::kFuzzCaps ? 16 : 256;
 
 // Anchor bits: how a child follows a grouped parent that is resized.
 enum : std::uint16_t {

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <new>
 
 namespace {
@@ -170,11 +172,27 @@ void TdtpShape::InvalidateCache()
         s->FCacheDpm = 0;
 }
 
+namespace {
+
+// The rectangle grown by margin on every side, held to the int range (far-off shapes sit at its ends).
+QRect GrownRect(const QRect& rect, int margin)
+{
+    auto held = [](std::int64_t v) {
+        return int(
+            std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    return QRect(
+        QPoint(held(std::int64_t(rect.left()) - margin), held(std::int64_t(rect.top()) - margin)),
+        QPoint(held(std::int64_t(rect.right()) + margin), held(std::int64_t(rect.bottom()) + margin)));
+}
+
+} // namespace
+
 void TdtpShape::Invalidate()
 {
     // Antialiased edges and oversampled caches reach a pixel past the rounded bounds.
     if (FDocument)
-        FDocument->InvalidateRect(GetScreenBounds().adjusted(-2, -2, 2, 2));
+        FDocument->InvalidateRect(GrownRect(GetScreenBounds(), 2));
     if (FParent)
         FParent->InvalidateCache();
 }

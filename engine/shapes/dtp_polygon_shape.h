@@ -3,6 +3,7 @@
 // with antialiasing. The points are either data (free polygons, freehand drawing) or computed for
 // the current size by a figure class.
 #include "engine/effects/dtp_effect_shape.h"
+#include "platform/limits.h"
 #include "platform/raster_path.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ using ArrayOfFPoint = std::vector<TFloatPoint>;
 using ArrayOfArrayOfFPoint = std::vector<ArrayOfFPoint>;
 
 // Most points a polygon holds (stored points read from a file).
-constexpr std::int64_t kMaxPolygonPoints = 1'000'000;
+constexpr std::int64_t kMaxPolygonPoints = plat::kFuzzCaps ? 10'000 : 1'000'000;
 // Most points of one quarter arc: far below a pixel's error at any cache size.
 constexpr int kMaxQuarterArcPoints = 10000;
 

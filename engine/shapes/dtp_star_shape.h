@@ -2,9 +2,10 @@
 // A star of CornerCount corners alternating between two radii (CornerY, CornerX as fractions of
 // the star's radius); the default is a five-tipped star with one tip pointing straight up.
 #include "engine/shapes/dtp_polygon_shape.h"
+#include "platform/limits.h"
 
 // Most corners a star computes, whatever its CornerCount says.
-constexpr int kMaxStarCorners = 1000;
+constexpr int kMaxStarCorners = plat::kFuzzCaps ? 64 : 1000;
 
 class TdtpStarShape : public TdtpPolygonShape {
 public:

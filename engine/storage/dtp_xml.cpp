@@ -290,15 +290,34 @@ template <typename Close> bool Advance(pugi::xml_node& n, pugi::xml_node top, Cl
     }
 }
 
-// A parser keeps blank text only when it is an element's sole content; blank text beside other
-// content is written as character references so that it survives the next parse.
-bool BlankBesideContent(pugi::xml_node n)
+bool IsBlank(const char* text)
 {
-    for (const char* p = n.value(); *p; ++p)
+    for (const char* p = text; *p; ++p)
         if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n')
             return false;
-    pugi::xml_node parent = n.parent();
-    return FirstContent(parent) != n || NextContent(n);
+    return true;
+}
+
+// A parser keeps blank text only when it is an element's sole content; blank text beside other
+// content is written as character references so that it survives the next parse. Texts written
+// next to each other (split by something not kept, such as a processing instruction) read back as
+// one: only a run that is blank as a whole counts.
+bool BlankBesideContent(pugi::xml_node n)
+{
+    pugi::xml_node first = n;
+    for (pugi::xml_node c = n.previous_sibling(); c && (!IsContent(c) || c.type() == pugi::node_pcdata);
+         c = c.previous_sibling())
+        if (IsContent(c))
+            first = c;
+    pugi::xml_node last = first;
+    for (pugi::xml_node c = first; c && (!IsContent(c) || c.type() == pugi::node_pcdata);
+         c = c.next_sibling())
+        if (IsContent(c)) {
+            if (!IsBlank(c.value()))
+                return false;
+            last = c;
+        }
+    return FirstContent(n.parent()) != first || NextContent(last);
 }
 
 void AppendCharacterReferences(QByteArray& out, const char* text)

@@ -157,8 +157,15 @@ void TqxStorage::SaveToFile(const QString& fileName)
     const bool toBackingFile = FBacking && SameFile(fileName, FBackingName);
     // The new file replaces the one the blocks are read from: take them over first. The old file
     // stays intact until the new one is complete, and stays open until then.
-    if (toBackingFile)
-        TakeBackingBlocks();
+    if (toBackingFile) {
+        try {
+            TakeBackingBlocks();
+        } catch (const Exception& e) {
+            // A full temporary folder, say: the message names the file the user saves.
+            throw Exception(QStringLiteral("Cannot save \"%1\": %2")
+                                .arg(QDir::toNativeSeparators(fileName), e.Message()));
+        }
+    }
     plat::SaveFileAtomically(fileName, [this](plat::Stream& stream) { WriteContainer(stream); });
     if (toBackingFile)
         FBacking.reset();
@@ -332,11 +339,8 @@ void TqxStorage::CopyBlock(plat::Stream& source, std::int64_t sourceOffset, plat
 
 void TqxStorage::ReleaseWorkingStore() noexcept
 {
+    // A temporary store is unnamed: closing it frees it. The file of direct mode stays.
     FWorking.reset();
-    // Only ever a file this container made: never the project file of direct mode.
-    if (FTemporary && !FWorkingFileName.isEmpty() &&
-        plat::LowerCaseAscii(QFileInfo(FWorkingFileName).fileName()).contains(QLatin1String(".tmp")))
-        QFile::remove(FWorkingFileName);
     FWorkingFileName.clear();
 }
 
@@ -348,6 +352,7 @@ void TqxStorage::Reset()
     FBackingName.clear();
     FItems.clear();
     FWorking = std::make_unique<plat::MemoryStream>();
+    FWorkingInMemory = true;
 }
 
 void TqxStorage::DoLoadFromFile(const QString& fileName)
@@ -373,6 +378,7 @@ void TqxStorage::DoOpenDirect(const QString& fileName)
         FWorking = std::make_unique<plat::FileStream>(fileName, exists ? plat::FileMode::ReadWrite
                                                                        : plat::FileMode::CreateNew);
         FWorkingFileName = fileName;
+        FWorkingInMemory = false;
         FTemporary = false;
         if (exists)
             ReadContainerIndex(*FWorking, false);
@@ -511,7 +517,7 @@ void TqxStorage::SetWorkingSize(std::int64_t size)
     const std::int64_t current = FWorking->Size();
     if (size == current)
         return;
-    if (size > current && FWorkingFileName.isEmpty() && size > FMemoryCache)
+    if (size > current && FWorkingInMemory && size > FMemoryCache)
         MoveToTemporaryFile();
     FWorking->SetSize(size);
 }
@@ -524,11 +530,12 @@ void TqxStorage::MoveToTemporaryFile()
         const QString folder = QDir::tempPath();
         if (folder.isEmpty())
             throw Exception(QStringLiteral("No temporary folder"));
-        plat::TempFile temp = plat::TempFile::Create(folder, QStringLiteral("~TMP"), QStringLiteral(".tmp"));
+        // Unnamed: nothing outside the process opens the store, and a killed process leaves no copy.
+        plat::TempFile temp = plat::TempFile::CreateUnnamed(
+            folder, QStringLiteral("~TMP"), QStringLiteral(".tmp"), 0600, plat::TempFile::Fallback::Unlinked);
         CopyBlock(*FWorking, 0, temp.Stream(), 0, FWorking->Size(), FCopyBuffer);
-        auto file = std::make_unique<plat::FileStream>(temp.Path(), plat::FileMode::ReadWrite);
-        FWorkingFileName = temp.Release();
-        FWorking = std::move(file);
+        FWorking = temp.TakeStream();
+        FWorkingInMemory = false;
     } catch (const std::exception&) {
         throw Exception(QStringLiteral("Unable to create temporary file"));
     }

@@ -75,8 +75,9 @@ public:
 
     // The state behind the operations, for the document's diagnostics and for tests.
     const std::vector<TqxIndexItem>& Items() const { return FItems; }
-    // The temporary or direct working file; empty while the working store is in memory.
+    // The project file of direct mode; empty otherwise (a temporary working store has no name).
     const QString& WorkingFileName() const { return FWorkingFileName; }
+    bool WorkingStoreInMemory() const { return FWorkingInMemory; }
     std::int64_t WorkingSize() const;
     bool HasBackingFile() const { return FBacking != nullptr; }
 
@@ -115,6 +116,7 @@ private:
     std::vector<TqxIndexItem> FItems;
     std::unique_ptr<plat::Stream> FWorking;
     QString FWorkingFileName;
+    bool FWorkingInMemory = true;
     bool FTemporary = true;
     std::unique_ptr<plat::FileStream> FBacking;
     QString FBackingName;

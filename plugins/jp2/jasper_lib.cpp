@@ -93,7 +93,8 @@ int32_t Decode(const char* fileName, const char* extension, TImageContainer* con
     OPJ_CODEC_FORMAT format;
     if (!DetectCodec(fileName, extension, format))
         return JP2_CANNOT_OPEN;
-    const Stream stream(opj_stream_create_default_file_stream(fileName, OPJ_TRUE));
+    // Pictures here are small: the default 1 MiB read buffer would cost more than the decoding.
+    const Stream stream(opj_stream_create_file_stream(fileName, 64 * 1024, OPJ_TRUE));
     if (!stream)
         return JP2_CANNOT_OPEN;
     const Codec codec(opj_create_decompress(format));

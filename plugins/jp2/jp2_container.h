@@ -25,8 +25,12 @@ extern "C" {
 #define JP2_NO_MEMORY 6
 #define JP2_CANNOT_WRITE 7
 
-/* The most pixels a picture may have, as the engine's own cap. */
+/* The most pixels a picture may have, as the engine's own cap (lower in the fuzz build). */
+#ifdef FRESCOLA_FUZZ_CAPS
+#define JP2_MAX_PIXELS 65536LL
+#else
 #define JP2_MAX_PIXELS 100000000LL
+#endif
 
 typedef struct TImageContainer {
     int32_t width;

@@ -219,9 +219,11 @@ QByteArray BuildGif(int screenWidth, int screenHeight, const std::vector<TColor3
     MapHolder global(globalMap);
     EGifPutScreenDesc(gif, screenWidth, screenHeight, 8, 0, global.Map);
     for (const GifFrameLayout& f : frames) {
-        if (f.Transparent >= 0) {
+        if (f.Transparent >= 0 || f.Delay > 0 || f.Disposal > 0) {
             GraphicsControlBlock gcb{};
             gcb.TransparentColor = f.Transparent;
+            gcb.DelayTime = f.Delay;
+            gcb.DisposalMode = f.Disposal;
             GifByteType ext[4];
             EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(EGifGCBToExtension(&gcb, ext)), ext);
         }

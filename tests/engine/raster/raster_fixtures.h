@@ -46,7 +46,10 @@ struct GifFrameLayout {
     bool Interlace = false;
     std::vector<std::uint8_t> Indices{}; // rows from the top
     std::vector<TColor32> LocalMap{};    // power-of-two size, or empty
-    int Transparent = -1;                // a graphic control extension when >= 0
+    // A graphic control extension when any of these is set.
+    int Transparent = -1;
+    int Delay = 0;    // hundredths of a second
+    int Disposal = 0; // 0-3
 };
 QByteArray BuildGif(int screenWidth, int screenHeight, const std::vector<TColor32>& globalMap,
                     const std::vector<GifFrameLayout>& frames);

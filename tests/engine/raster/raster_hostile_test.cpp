@@ -57,6 +57,8 @@ std::vector<Hostile> HostileFiles()
     files.push_back({"BMP with a negative width", ".bmp", BuildBmp(negative)});
     BmpLayout tallest{.Width = 1, .Height = std::int32_t(0x80000000u), .BitCount = 24};
     files.push_back({"BMP with the most negative height", ".bmp", BuildBmp(tallest)});
+    tallest.Width = 0; // found by fuzzing: an empty picture passed the pixel cap at any height
+    files.push_back({"BMP with no width and the most negative height", ".bmp", BuildBmp(tallest)});
     BmpLayout colors{
         .Width = 2, .Height = 2, .BitCount = 8, .ColorsUsed = 100000, .PixelData = QByteArray(8, '\0')};
     files.push_back({"BMP with 100000 palette entries", ".bmp", BuildBmp(colors)});

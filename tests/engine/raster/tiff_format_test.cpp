@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace rastertest;
@@ -34,7 +35,8 @@ std::uint32_t GetLE(const QByteArray& b, int at, int bytes)
 struct TiffPage {
     std::uint32_t Width = 0;
     std::uint32_t Height = 0;
-    QByteArray Rgb{}; // rows from the top
+    QByteArray Rgb{};     // rows from the top; red, green, blue(, alpha) per pixel
+    int ExtraSample = -1; // with alpha: 1 associated (premultiplied), 2 unassociated
 };
 
 // Pages one after another, each directory linking to the next.
@@ -49,17 +51,26 @@ QByteArray BuildTiff(const std::vector<TiffPage>& pages)
         b.append(page.Rgb);
         if (b.size() % 2)
             b.append('\0');
+        const std::uint32_t samples = page.ExtraSample >= 0 ? 4 : 3;
         const int bitsPerSample = int(b.size());
-        for (int i = 0; i < 3; ++i)
+        for (std::uint32_t i = 0; i < samples; ++i)
             PutLE(b, 8, 2);
         const std::uint32_t directory = std::uint32_t(b.size());
         b.replace(link, 4, QByteArray(reinterpret_cast<const char*>(&directory), 4));
-        const std::uint32_t entries[][4] = {
-            {256, 4, 1, page.Width}, {257, 4, 1, page.Height}, {258, 3, 3, std::uint32_t(bitsPerSample)},
-            {259, 3, 1, 1},          {262, 3, 1, 2},           {273, 4, 1, std::uint32_t(pixels)},
-            {277, 3, 1, 3},          {278, 4, 1, page.Height}, {279, 4, 1, std::uint32_t(page.Rgb.size())},
+        std::vector<std::array<std::uint32_t, 4>> entries = {
+            {256, 4, 1, page.Width},
+            {257, 4, 1, page.Height},
+            {258, 3, samples, std::uint32_t(bitsPerSample)},
+            {259, 3, 1, 1},
+            {262, 3, 1, 2},
+            {273, 4, 1, std::uint32_t(pixels)},
+            {277, 3, 1, samples},
+            {278, 4, 1, page.Height},
+            {279, 4, 1, std::uint32_t(page.Rgb.size())},
         };
-        PutLE(b, std::size(entries), 2);
+        if (page.ExtraSample >= 0)
+            entries.push_back({338, 3, 1, std::uint32_t(page.ExtraSample)});
+        PutLE(b, std::uint32_t(entries.size()), 2);
         for (const auto& e : entries) {
             PutLE(b, e[0], 2);
             PutLE(b, e[1], 2);
@@ -205,6 +216,37 @@ TEST_F(TiffFormat, ReadsAPictureEmbeddedInALargerStream)
     TBitmap32 bitmap;
     TTifImage().LoadFromStream(stream, bitmap, 0, QPoint());
     EXPECT_EQ(bitmap.Pixel(0, 0), 0xFF010203u);
+}
+
+// libtiff hands out colour premultiplied by alpha, for either kind of stored alpha.
+TEST_F(TiffFormat, AlphaLoadsWithItsFullColour)
+{
+    const std::vector<TColor32> expected{0x01FF0000u, 0x80FF8000u, 0x00000000u, 0xFF0A141Eu};
+    const struct {
+        const char* What;
+        int ExtraSample;
+        QByteArray Rgba;
+    } cases[] = {
+        {"unassociated alpha", 2,
+         QByteArray::fromHex("ff000001"
+                             "ff800080"
+                             "ffffff00"
+                             "0a141eff")},
+        {"associated alpha", 1,
+         QByteArray::fromHex("01000001"
+                             "80400080"
+                             "00000000"
+                             "0a141eff")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        plat::MemoryStream stream(
+            BuildTiff({{.Width = 4, .Height = 1, .Rgb = c.Rgba, .ExtraSample = c.ExtraSample}}));
+        TBitmap32 bitmap;
+        TTifImage().LoadFromStream(stream, bitmap, 0, QPoint());
+        ASSERT_EQ(bitmap.Width(), 4);
+        EXPECT_EQ(std::vector<TColor32>(bitmap.Bits(), bitmap.Bits() + 4), expected);
+    }
 }
 
 TEST(TiffLibraryMissing, ReadingRaisesAndWritingStillWorks)

@@ -3,6 +3,7 @@
 // painter with the four corners and a rotate handle, and a shape that fills its box.
 #include "engine/shape/dtp_shape.h"
 #include "engine/shape/dtp_shape_document.h"
+#include "platform/numtext.h"
 #include "platform/raster_fill.h"
 
 #include <QPainter>
@@ -42,8 +43,9 @@ public:
     {
         const QPointF p =
             FShape->ShapeToScreen({FHandles[std::size_t(index)].X, FHandles[std::size_t(index)].Y});
-        const int x = int(std::lround(p.x())), y = int(std::lround(p.y()));
-        return QRect(x - 3, y - 3, 7, 7);
+        // Far-off shapes put handles beyond the int range: clamped as the real painter does.
+        const int left = plat::RoundInt(p.x() - 3), top = plat::RoundInt(p.y() - 3);
+        return QRect(left, top, plat::RoundInt(p.x() + 4) - left, plat::RoundInt(p.y() + 4) - top);
     }
     void Paint(QPainter&) override {}
     void PaintDragOutline(QPainter&) override {}

@@ -432,15 +432,28 @@ TEST(XmlText, NulCharactersAreDropped)
 
 TEST(XmlText, BlankTextBesideElementsSurvivesReparsing)
 {
-    // "&#0;" makes the text non-blank for the parser but leaves "\n" behind; written plainly, the
-    // next parse would drop it and the document would change on every save.
-    TXmlDocument doc;
-    doc.LoadFromBytes("<a>\n&#0;<b/></a>");
-    const QByteArray once = doc.SaveToBytes();
-    EXPECT_EQ(once, QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?><a>&#10;<b/></a>)"));
-    TXmlDocument back;
-    back.LoadFromBytes(once);
-    EXPECT_EQ(back.SaveToBytes(), once);
+    const struct {
+        const char* What;
+        const char* Input;
+        const char* Saved;
+    } cases[] = {
+        // "&#0;" makes the text non-blank for the parser but leaves "\n" behind; written plainly,
+        // the next parse would drop it and the document would change on every save.
+        {"blank text before an element", "<a>\n&#0;<b/></a>", "<a>&#10;<b/></a>"},
+        // Found by fuzzing: the two texts around the dropped instruction read back as one.
+        {"blank text joined to other text", "<d>&#9;<?x?>0</d>", "<d>\t0</d>"},
+        {"blank texts joined beside an element", "<d>&#9;<?x?>&#32;<e/></d>", "<d>&#9;&#32;<e/></d>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TXmlDocument doc;
+        doc.LoadFromBytes(c.Input);
+        const QByteArray once = doc.SaveToBytes();
+        EXPECT_EQ(once, QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>)") + c.Saved);
+        TXmlDocument back;
+        back.LoadFromBytes(once);
+        EXPECT_EQ(back.SaveToBytes(), once);
+    }
 }
 
 TEST(XmlText, ParsingKeepsLineEndsAndWhiteSpaceValues)

@@ -229,27 +229,6 @@ public:
     }
 };
 
-// Points the system's temporary folder somewhere unusable for the lifetime of the object.
-class UnusableTempFolder {
-public:
-    explicit UnusableTempFolder(const QString& folder)
-    {
-        if (const char* old = std::getenv("TMPDIR"))
-            FOld = old;
-        setenv("TMPDIR", QFile::encodeName(folder).constData(), 1);
-    }
-    ~UnusableTempFolder()
-    {
-        if (FOld.isEmpty())
-            unsetenv("TMPDIR");
-        else
-            setenv("TMPDIR", FOld.constData(), 1);
-    }
-
-private:
-    QByteArray FOld;
-};
-
 } // namespace
 
 TEST(QxStorageFailures, SourceFailureKeepsTheStreamsWritten)
@@ -274,7 +253,7 @@ TEST(QxStorageFailures, NoTemporaryFileKeepsTheMemoryStore)
     const QString file = dir.filePath("not-a-folder");
     WriteFile(file, "x");
     for (const QString& folder : {QString("/nonexistent-frescola-folder"), file}) {
-        UnusableTempFolder unusable(folder);
+        TempFolderOverride unusable(folder);
         try {
             Write(storage, "b", Pattern(20000, 2));
             ADD_FAILURE() << "no exception for " << folder.toStdString();
@@ -282,11 +261,11 @@ TEST(QxStorageFailures, NoTemporaryFileKeepsTheMemoryStore)
             EXPECT_EQ(e.Message(), "Unable to create temporary file");
         }
     }
-    EXPECT_TRUE(storage.WorkingFileName().isEmpty());
+    EXPECT_TRUE(storage.WorkingStoreInMemory());
     EXPECT_EQ(storage.StreamCount(), 1);
     EXPECT_EQ(Read(storage, "a"), Pattern(100, 1));
     Write(storage, "b", Pattern(20000, 2));
-    EXPECT_FALSE(storage.WorkingFileName().isEmpty());
+    EXPECT_FALSE(storage.WorkingStoreInMemory());
     EXPECT_EQ(Read(storage, "a"), Pattern(100, 1));
     EXPECT_EQ(Read(storage, "b"), Pattern(20000, 2));
 }

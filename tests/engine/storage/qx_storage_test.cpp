@@ -454,9 +454,13 @@ TEST_F(StorageFiles, AutoSaveAndFileNameReopenTheFile)
     EXPECT_EQ(storage.FileName(), path);
 }
 
-// Growing past MemoryCache moves the working store into a temporary file, which Clear deletes.
+// Growing past MemoryCache moves the working store into an unnamed temporary file: nothing of it
+// shows in the temporary folder, and closing it (Clear, destruction, a killed process) frees it.
 TEST(QxStorage, WorkingStoreMovesToATemporaryFileBeyondMemoryCache)
 {
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const TempFolderOverride folder(temp.path());
     // The first block lies at 524; the store ends exactly at the block's end.
     for (const std::int64_t end : {std::int64_t(10485760), std::int64_t(10485761)}) {
         TqxStorage storage;
@@ -464,34 +468,15 @@ TEST(QxStorage, WorkingStoreMovesToATemporaryFileBeyondMemoryCache)
         const QByteArray data = Pattern(qsizetype(end - 524), 5);
         Write(storage, "big", data);
         EXPECT_EQ(storage.WorkingSize(), end);
-        const QString file = storage.WorkingFileName();
-        if (end <= storage.MemoryCache()) {
-            EXPECT_TRUE(file.isEmpty());
-            continue;
-        }
-        const QFileInfo info(file);
-        EXPECT_TRUE(info.exists());
-        EXPECT_EQ(info.absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
-        EXPECT_TRUE(info.fileName().startsWith("~TMP") && info.fileName().endsWith(".tmp"))
-            << file.toStdString();
-        EXPECT_EQ(info.size(), end);
+        EXPECT_EQ(storage.WorkingStoreInMemory(), end <= storage.MemoryCache());
+        EXPECT_TRUE(storage.WorkingFileName().isEmpty());
         EXPECT_TRUE(storage.FileName().isEmpty());
+        EXPECT_EQ(FolderEntries(temp.path()), QStringList());
         EXPECT_EQ(Read(storage, "big"), data);
         storage.Clear();
-        EXPECT_FALSE(QFileInfo::exists(file));
-        EXPECT_TRUE(storage.WorkingFileName().isEmpty());
+        EXPECT_TRUE(storage.WorkingStoreInMemory());
         EXPECT_EQ(storage.StreamCount(), 0);
     }
-    // Destruction deletes it too.
-    QString file;
-    {
-        TqxStorage storage;
-        storage.SetMemoryCache(1000);
-        Write(storage, "a", Pattern(2000, 1));
-        file = storage.WorkingFileName();
-        EXPECT_TRUE(QFileInfo::exists(file));
-    }
-    EXPECT_FALSE(QFileInfo::exists(file));
 }
 
 namespace {

@@ -5,9 +5,11 @@
 #include "platform/stream.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -87,6 +89,35 @@ inline void WriteFile(const QString& path, const QByteArray& data)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(data);
+}
+
+// Points the system's temporary folder (TMPDIR) elsewhere for the lifetime of the object.
+class TempFolderOverride {
+public:
+    explicit TempFolderOverride(const QString& folder)
+    {
+        if (const char* old = std::getenv("TMPDIR"))
+            FOld = old;
+        setenv("TMPDIR", QFile::encodeName(folder).constData(), 1);
+    }
+    ~TempFolderOverride()
+    {
+        if (FOld.isEmpty())
+            unsetenv("TMPDIR");
+        else
+            setenv("TMPDIR", FOld.constData(), 1);
+    }
+    TempFolderOverride(const TempFolderOverride&) = delete;
+    TempFolderOverride& operator=(const TempFolderOverride&) = delete;
+
+private:
+    QByteArray FOld;
+};
+
+// Every entry of a folder, hidden ones too.
+inline QStringList FolderEntries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 } // namespace storagetest
