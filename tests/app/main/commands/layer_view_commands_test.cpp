@@ -214,6 +214,10 @@ TEST_F(ViewCommandsTest, RulerUnitsCycleAndTheGridTurnsSnappingOff)
 // A three-page project with its thumbnails and layers, for a person to look at.
 TEST_F(ViewCommandsTest, ThreePageProjectScreenshot)
 {
+    // The window is on screen (its start-up slot has run) before the project comes.
+    Form->resize(1280, 800);
+    Form->show();
+    Pump();
     Form->ResetDocument();
     Doc().SetPageCount(3);
     const TColor colours[3] = {0x3060E0, 0x20A040, 0x2080F0};
@@ -230,14 +234,12 @@ TEST_F(ViewCommandsTest, ThreePageProjectScreenshot)
         Form->Events().PageChanged(Doc().GetCurrentPage());
     }
     Form->Commands().Pages().SelectCurrentThumbnail();
-    Form->resize(1280, 800);
-    Form->show();
-    Pump();
     Form->RefreshShapeTools();
-    Form->Commands().Layers().RebuildLayerGrid();
+    Form->ShowShapePanels();
     Run("AdvGlowButton5");
     Pump();
     EXPECT_EQ(C<QListView>("lvThumbs")->model()->rowCount(), 3);
+    EXPECT_FLOAT_EQ(Doc().GetCurrentPage()->GetShapes(1)->DocWidth(), 32);
     apptest::SaveScreenshot(*Form, "main-project-three-pages");
 }
 
