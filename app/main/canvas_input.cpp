@@ -232,12 +232,16 @@ bool TCanvasInput::HandleCanvasEvent(QEvent* event)
             OnDblClick(static_cast<QMouseEvent*>(event)->position().toPoint());
         break;
     case QEvent::Wheel: {
-        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-        if (delta > 0 && OnWheelUp)
-            OnWheelUp();
-        else if (delta < 0 && OnWheelDown)
-            OnWheelDown();
-        break;
+        // One step per notch (120 units); touchpads send small steps, which add up. The wheel zooms
+        // and never scrolls.
+        FWheelDelta += static_cast<QWheelEvent*>(event)->angleDelta().y();
+        for (; FWheelDelta >= 120; FWheelDelta -= 120)
+            if (OnWheelUp)
+                OnWheelUp();
+        for (; FWheelDelta <= -120; FWheelDelta += 120)
+            if (OnWheelDown)
+                OnWheelDown();
+        return true;
     }
     default:
         break;

@@ -57,4 +57,5 @@ private:
     TdtpDocument& FDocument;
     TDocumentEvents& FEvents;
     QPoint FPressPoint;
+    int FWheelDelta = 0;
 };

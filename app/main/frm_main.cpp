@@ -3,9 +3,14 @@
 #include "app/dialogs/frm_progress.h"
 #include "app/main/canvas_input.h"
 #include "app/main/commands/app_menu_commands.h"
+#include "app/main/commands/command_binding.h"
+#include "app/main/commands/file_commands.h"
 #include "app/main/commands/insert_galleries.h"
+#include "app/main/commands/layer_commands.h"
+#include "app/main/commands/main_commands.h"
 #include "app/main/commands/object_library.h"
 #include "app/main/commands/output_commands.h"
+#include "app/main/commands/view_commands.h"
 #include "app/main/help/help_system.h"
 #include "app/main/help/help_viewer.h"
 #include "app/main/help/tips_window.h"
@@ -49,6 +54,7 @@
 #include "app/widgets/track_bar.h"
 #include "engine/document/dtp_document.h"
 #include "engine/document/dtp_document_editor.h"
+#include "engine/document/dtp_document_scopes.h"
 #include "engine/view/rs_ruler.h"
 #include "engine/view/rs_ruler_corner.h"
 #include "platform/numtext.h"
@@ -156,7 +162,12 @@ TfrmMain::~TfrmMain()
         FDoc->OnMouseUp = nullptr;
         FDoc->OnShapeDestroy = [](TdtpDocument*, TdtpShape* shape) { svc::ForgetDestroyedShape(shape); };
         FDoc->Editor().DragStarter = nullptr;
+        FDoc->OnKeyDown = nullptr;
+        FDoc->OnKeyUp = nullptr;
+        FDoc->OnPageLoaded = nullptr;
+        FDoc->OnLoadError = nullptr;
     }
+    FCommands.reset();
     FKeys.reset();
     delete FHomePage;
     FAppCommands.reset();
@@ -347,10 +358,38 @@ void TfrmMain::BindDocument()
     new TScreenPicker(*this);
     FKeys = std::make_unique<TWindowKeys>(*this, *FDoc, *FStatus);
     BindMenuKeys(*this, *FKeys, *FHelp);
-    // Pages the document loads lazily get their effect slots as they come.
-    FDoc->OnPageLoaded = [](TdtpDocument* document, TdtpPage* page) {
-        if (document && page)
-            svc::RepairPageEffectSlots(*document, *page);
+    cmd::TProjectWindow project;
+    project.Context = this;
+    project.Events = FEvents.get();
+    project.Names = FShapeNames.get();
+    project.ResetDocument = [this] { ResetDocument(); };
+    project.ShowNoDocumentState = [this] { ShowNoDocumentState(); };
+    project.SetStatusFile = [this](const QString& file, const QString& date, const QString& time) {
+        SetStatusFile(file, date, time);
+    };
+    FCommands = std::make_unique<cmd::TMainCommands>(project, *FToolSync, *FKeys,
+                                                     [this] { FCommandStates->UpdateZoomCommands(); });
+    // The ribbon's New runs the start page again.
+    cmd::BindCommand(*this, {"AdvGlowButton20"}, [this] {
+        if (StartPage)
+            StartPage();
+    });
+    FCanvasInput->OnWheelUp = [this] { FCommands->View().ZoomIn(); };
+    FCanvasInput->OnWheelDown = [this] { FCommands->View().ZoomOut(); };
+    // Pages the document loads lazily get their effect slots and their shapes' names as they come.
+    FDoc->OnPageLoaded = [this](TdtpDocument* document, TdtpPage* page) {
+        if (!document || !page)
+            return;
+        // One notice for the whole repair: the tools are not reloaded for every slot of every shape.
+        const TUpdateScope update(*document);
+        svc::RepairPageEffectSlots(*document, *page);
+        const bool modified = document->Modified();
+        FCommands->PageLoaded(*page);
+        document->SetModified(modified);
+    };
+    // A page that cannot be read shows why; the message waits for the running event to end.
+    FDoc->OnLoadError = [this](TdtpDocument*, TdtpShape*, const QString& error) {
+        QTimer::singleShot(0, this, [error] { svc::MessageBox(svc::TMsgKind::Error, error); });
     };
 }
 
@@ -362,7 +401,6 @@ void TfrmMain::SplashStep(int amount)
 
 void TfrmMain::FormCreate(const QStringList& arguments)
 {
-    Q_UNUSED(arguments);
     svc::TAppState& state = svc::AppState();
     // 2. Splash and a second's wait.
     FSplash = ShowSplash();
@@ -418,6 +456,7 @@ void TfrmMain::FormCreate(const QStringList& arguments)
         Control<QMenu>(QStringLiteral("mnuObjects"))->setTitle(state.ObjectWord);
         Action(QStringLiteral("mnuWWW"))
             ->setText(QString(state.HomePageCaption).replace('&', QStringLiteral("&&")));
+        // 16. The layer grid's double click: bound with the layers panel's commands.
         // 17. The taglines.
         SplashStep(8);
         SplashStep(8);
@@ -472,6 +511,11 @@ void TfrmMain::FormCreate(const QStringList& arguments)
         FDoc->ClearUndo();
         if (FDoc->CanPaste())
             QGuiApplication::clipboard()->clear();
+        // 29. A project named by the first argument.
+        if (const QString project = arguments.value(0).trimmed(); !project.isEmpty()) {
+            FCommands->Files().OpenProject(project, false);
+            SetStatusFile(project, QStringLiteral("Last save Date :"), QStringLiteral("Time :"));
+        }
         SplashStep(8);
         // 30.
         FDoc->SetModified(false);
@@ -600,15 +644,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 
 bool TfrmMain::CloseQuery()
 {
-    try {
-        if (FDoc->Modified()) {
-            const int answer = svc::ConfirmSaveChanges(*FDoc);
-            if (answer == svc::mrCancel)
-                return false;
-        }
-    } catch (...) {
-    }
-    return true;
+    return FCommands->Files().SavePrompt();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)
@@ -634,9 +670,14 @@ QWidget* TfrmMain::Window()
     return FShown && !FClosing ? this : nullptr;
 }
 
+QString TfrmMain::FEditLayerName()
+{
+    return FCommands->Layers().EditLayerName;
+}
+
 void TfrmMain::RenameLayerShape(const QString& name)
 {
-    FLayerName = name;
+    FCommands->Layers().RenameLayerShape(name);
 }
 
 void TfrmMain::ShowHelpTopic(const QString& topic)

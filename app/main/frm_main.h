@@ -33,6 +33,9 @@ class TInsertGalleries;
 class TOutputCommands;
 class TfrmHomePage;
 class TObjectLibrary;
+namespace cmd {
+class TMainCommands;
+}
 class TRsRuler;
 class TRsRulerCorner;
 
@@ -51,7 +54,7 @@ public:
     TRsRulerCorner* rsrCorner() override { return FCorner; }
     TRsRuler* rsrTop() override { return FRulerTop; }
     TRsRuler* rsrLeft() override { return FRulerLeft; }
-    QString FEditLayerName() override { return FLayerName; }
+    QString FEditLayerName() override;
     void RenameLayerShape(const QString& name) override;
     void ShowHelpTopic(const QString& topic) override;
     void LoadRecentMenu() override;
@@ -94,6 +97,7 @@ public:
     TCommandStates& CommandStates() { return *FCommandStates; }
     TWindowKeys& Keys() { return *FKeys; }
     TShapeNames& ShapeNames() { return *FShapeNames; }
+    cmd::TMainCommands& Commands() { return *FCommands; }
     TObjectLibrary& Library() { return *FLibrary; }
     TInsertGalleries& Galleries() { return *FGalleries; }
     TOutputCommands& Output() { return *FOutput; }
@@ -158,13 +162,13 @@ private:
     std::unique_ptr<TCanvasInput> FCanvasInput;
     std::unique_ptr<TWindowKeys> FKeys;
     std::unique_ptr<TfrmProgress> FSplash;
+    std::unique_ptr<cmd::TMainCommands> FCommands;
     std::unique_ptr<TObjectLibrary> FLibrary;
     std::unique_ptr<TInsertGalleries> FGalleries;
     std::unique_ptr<TOutputCommands> FOutput;
     std::unique_ptr<TAppMenuCommands> FAppCommands;
     QPointer<TfrmHomePage> FHomePage;
     bool FHomePageRun = false;
-    QString FLayerName;
     int FDesignDpi = 300;
     int FPickTarget = 0;
     bool FStartupCompleted = false;

@@ -187,9 +187,7 @@ void TAppMenuCommands::OpenRecent(int index)
 {
     if (FRecentList.isEmpty() || index < 0 || index >= FRecentList.size())
         return;
-    // Asked first, as every way of replacing the design does.
-    if (FHost.SaveChanges && !FHost.SaveChanges())
-        return;
+    // The open routine asks first, as every way of replacing the design does.
     if (FHost.OpenRecent)
         Quietly([&] { FHost.OpenRecent(FRecentList[index]); });
 }

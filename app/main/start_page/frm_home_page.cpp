@@ -1,7 +1,6 @@
 #include "app/main/start_page/frm_home_page.h"
 
 #include "app/main/commands/library_thumbnails.h"
-#include "app/main/commands/project_calls.h"
 #include "app/main/main_context.h"
 #include "app/services/app_state.h"
 #include "app/services/content/content_download.h"
@@ -583,7 +582,9 @@ void TfrmHomePage::OpenProjectFile()
 {
     if (FHost.SaveChanges && !FHost.SaveChanges())
         return;
-    const QString file = ChooseProjectFile();
+    const svc::TAppState& state = svc::AppState();
+    const QString file = svc::Services().Files->OpenFile(state.AppProductName, state.ProjectsFolder,
+                                                         state.AppProductName + " Files (*.ywq)|*.ywq");
     if (file.isEmpty())
         return;
     const svc::TWaitCursor wait;
@@ -659,13 +660,13 @@ void TfrmHomePage::OpenTemplate()
     if (index < 0 || index >= FTemplateFiles.size())
         return;
     try {
-        const QFileInfo thumbnail(FTemplateFiles[index]);
-        const QString file = ContentFolder() + "Templates/" + Category(TContentKind::Templates) + '/' +
-                             thumbnail.completeBaseName() + QStringLiteral(".jqz");
+        const QString folder = ContentFolder() + "Templates/" + Category(TContentKind::Templates);
+        const QString file =
+            folder + '/' + QFileInfo(FTemplateFiles[index]).completeBaseName() + QStringLiteral(".jqz");
         FetchWhenMissing(file, [] { svc::DownloadItem(TContentKind::Templates); });
         accept();
         FHost.ShowMainWindow();
-        FHost.LoadTemplate(file);
+        FHost.LoadTemplate(folder, FTemplateFiles[index]);
         FHost.InitialiseAlignment();
         FHost.ZoomToPage();
     } catch (...) {

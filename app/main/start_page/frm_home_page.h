@@ -23,7 +23,8 @@ struct THomePageHost {
     std::function<bool()> SaveChanges;
     std::function<void()> ResetDocument;
     std::function<void(const QString& fileName, bool asTemplate)> OpenProject;
-    std::function<void(const QString& fileName)> LoadTemplate;
+    // The template of a thumbnail (entry, a file name of the category's template folder).
+    std::function<void(const QString& categoryFolder, const QString& entry)> LoadTemplate;
     std::function<void()> LoadObjectCategories;
     std::function<void()> InitialiseAlignment;
     std::function<void()> ShowMainWindow;

@@ -2,6 +2,7 @@
 
 #include "app/main/main_context.h"
 #include "app/main/sync/tool_scopes.h"
+#include "app/services/routines/routine_state.h"
 #include "app/widgets/track_bar.h"
 #include "engine/document/dtp_document.h"
 #include "platform/numtext.h"
@@ -86,6 +87,12 @@ void initialiseAllignmentControls(IMainContext& context)
     TdtpPage* page = context.Document().GetCurrentPage();
     if (!page)
         return;
+    // Setting the controls up is no edit: the routines leave a selected shape alone meanwhile.
+    struct TSetUp {
+        bool Was = svc::RoutineState().ShapeToolsLoading;
+        TSetUp() { svc::RoutineState().ShapeToolsLoading = true; }
+        ~TSetUp() { svc::RoutineState().ShapeToolsLoading = Was; }
+    } setUp;
     context.Control<QSpinBox>(QStringLiteral("spinAlLeft"))->setRange(0, plat::RoundInt(page->DocWidth()));
     context.Control<QSpinBox>(QStringLiteral("spinAlTop"))->setRange(0, plat::RoundInt(page->DocHeight()));
     for (const char* name : {"spinAlWidth", "spinAlHeight"})

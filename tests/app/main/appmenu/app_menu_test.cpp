@@ -9,6 +9,7 @@
 #include "app/widgets/track_bar.h"
 #include "engine/text/dtp_text_shape.h"
 #include "platform/registry_store.h"
+#include "tests/app/main/support/command_doubles.h"
 #include "tests/app/main/support/main_test_support.h"
 #include "tests/app/support/desktop_doubles.h"
 
@@ -144,8 +145,12 @@ TEST_F(AppMenuTest, EntriesOfTheMenus)
     for (int k = 0; k < 3; ++k)
         Menu()->SubItem(6, k)->click();
     C<QToolButton>("AdvShapeButton6")->click();
-    EXPECT_EQ(Desktop2.Dialogs->Ran,
-              QStringList({"TfrmAboutUs", "TfrmExport", "TfrmExport", "TfrmExport", "TfrmExport"}));
+    EXPECT_EQ(Desktop2.Dialogs->Ran, QStringList({"TfrmAboutUs"}));
+    // The export wizard runs through the project commands' dialog runner.
+    auto commandDialogs =
+        std::dynamic_pointer_cast<cmdtest::TScriptedDialogs>(cmd::CommandServices().Dialogs);
+    ASSERT_NE(commandDialogs, nullptr);
+    EXPECT_EQ(commandDialogs->Shown, QStringList({"TfrmExport", "TfrmExport", "TfrmExport", "TfrmExport"}));
 
     // View: each dock shows again.
     const char* const docks[] = {"DockpanelLeft2",  "DockPanelLeft3",  "dockpanelLeft1",

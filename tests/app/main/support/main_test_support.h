@@ -4,6 +4,7 @@
 #include "app/main/frm_main.h"
 #include "app/services/routines/shape_factory.h"
 #include "engine/document/dtp_document.h"
+#include "tests/app/main/support/command_doubles.h"
 #include "tests/app/support/app_test_support.h"
 
 #include <QCoreApplication>
@@ -25,11 +26,17 @@ protected:
     void SetUp() override
     {
         ServicesTest::SetUp();
+        // Commands cancel their dialogs and find no printer unless a test says otherwise.
+        cmd::InstallCommandServices({std::make_shared<cmdtest::TScriptedDialogs>(),
+                                     std::make_shared<cmdtest::TScriptedInput>(),
+                                     std::make_shared<cmdtest::TScriptedPrinting>(),
+                                     std::make_shared<cmdtest::TRecordingProcesses>()});
         Form = std::make_unique<TfrmMain>(TestOptions());
     }
     void TearDown() override
     {
         Form.reset();
+        cmd::InstallCommandServices(cmd::RealCommandServices());
         ServicesTest::TearDown();
     }
 

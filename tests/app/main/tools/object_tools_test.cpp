@@ -1,6 +1,8 @@
 // Size, aspect lock, position, rotation, opacity and its mirrors, Duplicate and Delete.
 #include "app/main/sync/tool_sync.h"
 #include "app/main/tools/object_tools.h"
+#include "app/main/tools/startup_tools.h"
+#include "app/services/routines/routine_state.h"
 #include "app/widgets/rotation_dial.h"
 #include "engine/shapes/dtp_ellipse_shape.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
@@ -150,6 +152,15 @@ TEST_F(ObjectToolsTest, PositionFlipsDuplicateAndDelete)
         Click(button);
         EXPECT_EQ(page->GetShapeCount(), 2) << button << " without a selection";
     }
+}
+
+TEST_F(ObjectToolsTest, SettingTheControlsUpLeavesASelectedShapeAlone)
+{
+    auto* shape = Add<TdtpRectangleShape>(true, 40, 20);
+    initialiseAllignmentControls(*Form);
+    EXPECT_FLOAT_EQ(shape->DocWidth(), 40);
+    EXPECT_FLOAT_EQ(shape->DocHeight(), 20);
+    EXPECT_FALSE(svc::RoutineState().ShapeToolsLoading);
 }
 
 } // namespace

@@ -1,0 +1,127 @@
+#include "app/main/commands/project_open.h"
+
+#include "app/main/main_context.h"
+#include "app/main/sync/document_events.h"
+#include "app/main/sync/shape_names.h"
+#include "app/services/app_state.h"
+#include "app/services/form_support.h"
+#include "app/services/outside_world.h"
+#include "app/services/projects.h"
+#include "app/services/small_services.h"
+#include "engine/document/dtp_document.h"
+#include "engine/document/dtp_document_scopes.h"
+#include "engine/page/dtp_page.h"
+#include "engine/text/dtp_text_shape.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+
+namespace cmd {
+
+void RefreshGroupTexts(TdtpShape& shape)
+{
+    for (int i = 0; i < shape.GetShapeCount(); ++i) {
+        TdtpShape* child = shape.GetShapes(i);
+        if (!child)
+            continue;
+        if (auto* text = dynamic_cast<TdtpTextBaseShape*>(child)) {
+            if (text->ClassName() == TdtpTextShape::StaticClassName())
+                text->SetAutoSize(true);
+            text->SetDocHeight(text->LoadedHeight());
+            text->Refresh();
+        }
+        RefreshGroupTexts(*child);
+    }
+}
+
+void NameUnnamedShapes(TdtpPage& page, TShapeNames& names)
+{
+    for (int i = 0; i < page.GetShapeCount(); ++i)
+        if (TdtpShape* shape = page.GetShapes(i); shape && shape->GetName().isEmpty())
+            shape->SetName(names.DefaultShapeName(*shape));
+}
+
+bool OpenProject(TProjectWindow& window, const QString& fileName, bool asTemplate)
+{
+    if (!QFileInfo(fileName).isFile()) {
+        svc::MessageBox(
+            svc::TMsgKind::Warning,
+            QStringLiteral("The Selected Project file could not exit! please select another file"));
+        return false;
+    }
+    IMainContext& context = *window.Context;
+    TdtpDocument& document = context.Document();
+    const svc::TWaitCursor wait;
+    document.ClearUndo();
+    svc::ClearProjectState();
+    {
+        // The old project's shapes go with one notice, not one per shape.
+        const TUpdateScope quiet(document);
+        window.ResetDocument();
+    }
+    try {
+        document.LoadFromFile(fileName);
+        // Old projects' grouped texts were laid out by other rules: every page is read for it.
+        if (window.Events->ProjectVersion <= 1)
+            for (int i = 0; i < document.PageCount(); ++i) {
+                document.LoadPageContent(i);
+                if (TdtpPage* page = document.GetPages(i))
+                    RefreshGroupTexts(*page);
+            }
+        // Slots and names of pages not read yet follow when they load.
+    } catch (const std::exception& e) {
+        window.ResetDocument();
+        svc::MessageBox(svc::TMsgKind::Error, QString::fromUtf8(e.what()));
+        return false;
+    }
+    svc::AppState().CurrentFileName = asTemplate ? QString() : fileName;
+    document.ClearUndo();
+    document.SetModified(false);
+    context.RefreshShapeTools();
+    context.ShowShapePanels();
+    svc::AppState().ProjectFileTitle = QFileInfo(fileName).completeBaseName();
+    if (window.Events->LoadedTransparentText == QStringLiteral("True")) {
+        if (TdtpPage* page = document.GetCurrentPage())
+            page->SetPageColor(plat::clWhite);
+        document.SetHelperMethod(hmPattern);
+        context.Control<QCheckBox>(QStringLiteral("ChkTransparent"))->setChecked(true);
+        document.SetModified(false);
+    }
+    context.RefreshCommandStates();
+    return true;
+}
+
+void BindBackgroundSwitches(TProjectWindow& window)
+{
+    IMainContext& context = *window.Context;
+    auto* transparent = context.Control<QCheckBox>(QStringLiteral("ChkTransparent"));
+    auto* grid = context.Control<QCheckBox>(QStringLiteral("chkShwGrid"));
+    TDocumentEvents* events = window.Events;
+    QObject::connect(transparent, &QCheckBox::toggled, transparent, [&context, grid, events](bool on) {
+        TdtpDocument& document = context.Document();
+        if (on) {
+            document.SetHelperMethod(hmPattern);
+            events->TransparentBackground = 1;
+            grid->setChecked(false);
+        } else {
+            document.SetHelperMethod(grid->isChecked() ? hmGrid : hmNone);
+            events->TransparentBackground = 0;
+        }
+    });
+    QObject::connect(grid, &QCheckBox::toggled, grid, [&context, transparent, events](bool on) {
+        TdtpDocument& document = context.Document();
+        if (on) {
+            document.SetHelperMethod(hmGrid);
+            events->TransparentBackground = 0;
+            transparent->setChecked(false);
+        } else if (transparent->isChecked()) {
+            document.SetHelperMethod(hmPattern);
+            events->TransparentBackground = 1;
+        } else {
+            document.SetHelperMethod(hmNone);
+            events->TransparentBackground = 0;
+        }
+    });
+}
+
+} // namespace cmd

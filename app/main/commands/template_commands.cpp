@@ -1,0 +1,140 @@
+#include "app/main/commands/template_commands.h"
+
+#include "app/dialogs/frm_save.h"
+#include "app/main/commands/command_binding.h"
+#include "app/main/commands/command_services.h"
+#include "app/main/commands/file_commands.h"
+#include "app/main/commands/save_prompt.h"
+#include "app/main/main_context.h"
+#include "app/main/panels/dock_panel.h"
+#include "app/services/app_state.h"
+#include "app/services/folders.h"
+#include "app/services/form_support.h"
+#include "app/services/outside_world.h"
+#include "app/services/projects.h"
+#include "app/services/small_services.h"
+#include "engine/document/dtp_document.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMouseEvent>
+
+namespace cmd {
+namespace {
+
+QString WithSuffix(const QString& path, const QString& suffix)
+{
+    const QFileInfo info(path);
+    return info.path() + '/' + info.completeBaseName() + suffix;
+}
+
+} // namespace
+
+TTemplateCommands::TTemplateCommands(TFileCommands& files)
+    : QObject(files.Window().Context->MainWindow()), FFiles(files)
+{
+}
+
+void TTemplateCommands::Bind()
+{
+    IMainContext& c = *FFiles.Window().Context;
+    BindCommand(c, {"mnuSaveTemplate"}, [this] { SaveAsTemplate(); });
+    c.Control<QLabel>(QStringLiteral("imgTPreview"))->installEventFilter(this);
+}
+
+void TTemplateCommands::SaveAsTemplate()
+{
+    IMainContext& c = *FFiles.Window().Context;
+    TdtpDocument& document = c.Document();
+    TfrmSave dialog(svc::DialogParent());
+    dialog.setWindowTitle("Save As " + svc::AppState().TemplateWord);
+    dialog.Tag = 2;
+    if (RunDialog(dialog) != svc::mrOk)
+        return;
+    const QString path = dialog.TargetPath();
+    const bool modified = document.Modified();
+    const bool undoPastSave = document.Settings().UndoPastSave;
+    try {
+        const svc::TWaitCursor wait;
+        // A template is a copy: the project keeps its name, its unsaved state and its undo history.
+        svc::ForceFolders(QFileInfo(path).path());
+        document.SetUndoPastSave(true);
+        document.SaveToFile(path);
+        document.SetUndoPastSave(undoPastSave);
+        document.SetModified(modified);
+        svc::TItemObject& info = svc::AppState().ProjectInfo;
+        info.FileName = path;
+        info.CompanyName = dialog.cmbCompanies()->currentText().trimmed();
+        info.LastSaveDate = QDateTime::currentDateTime();
+        svc::SaveProjectThumbnail(document, WithSuffix(path, QStringLiteral(".png")));
+    } catch (const std::exception& e) {
+        document.SetUndoPastSave(undoPastSave);
+        document.SetModified(modified);
+        svc::MessageBox(svc::TMsgKind::Error, QString::fromUtf8(e.what()));
+    }
+    c.RefreshCommandStates();
+}
+
+void TTemplateCommands::HidePreview()
+{
+    auto* dock = FFiles.Window().Context->Control<TDockPanel>(QStringLiteral("dockTemplatePreview"));
+    if (!dock->isHidden())
+        dock->HidePanel();
+}
+
+void TTemplateCommands::LoadTemplate(const QString& categoryFolder, const QString& entry)
+{
+    if (entry.isEmpty())
+        return;
+    IMainContext& c = *FFiles.Window().Context;
+    const QString folder = categoryFolder.endsWith('/') ? categoryFolder.chopped(1) : categoryFolder;
+    const QString file = folder + '/' + entry;
+    const QString preview = folder + "/TB_" + entry;
+    auto* dock = c.Control<TDockPanel>(QStringLiteral("dockTemplatePreview"));
+    if (QFileInfo(preview).isFile()) {
+        dock->ShowPanel();
+        dock->setToolTip(file);
+        auto* picture = c.Control<QLabel>(QStringLiteral("imgTPreview"));
+        picture->setPixmap(svc::ReadFormPicture(preview, picture->size()));
+        return;
+    }
+    HidePreview();
+    OpenTemplate(file);
+}
+
+void TTemplateCommands::PreviewClicked()
+{
+    IMainContext& c = *FFiles.Window().Context;
+    auto* dock = c.Control<TDockPanel>(QStringLiteral("dockTemplatePreview"));
+    const QString file = dock->toolTip();
+    if (file.isEmpty())
+        return;
+    if (!AskToSave(
+            c.Document(), [this] { FFiles.Save(); }, TSaveQuestion::SaveBeforeLoad))
+        return;
+    if (FFiles.OpenProject(WithSuffix(file, QStringLiteral(".jqz")), true))
+        dock->setToolTip(QString());
+    dock->HidePanel();
+}
+
+void TTemplateCommands::OpenTemplate(const QString& path)
+{
+    IMainContext& c = *FFiles.Window().Context;
+    if (!AskToSave(
+            c.Document(), [this] { FFiles.Save(); }, TSaveQuestion::SaveBeforeLoad))
+        return;
+    FFiles.OpenProject(WithSuffix(path, QStringLiteral(".jqz")), true);
+}
+
+bool TTemplateCommands::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        PreviewClicked();
+    return false;
+}
+
+} // namespace cmd
