@@ -4,6 +4,7 @@
 #include "app/main/canvas_input.h"
 #include "app/main/commands/app_menu_commands.h"
 #include "app/main/commands/command_binding.h"
+#include "app/main/commands/command_services.h"
 #include "app/main/commands/file_commands.h"
 #include "app/main/commands/insert_galleries.h"
 #include "app/main/commands/layer_commands.h"
@@ -39,7 +40,6 @@
 #include "app/main/tools/tool_conventions.h"
 #include "app/main/window_keys.h"
 #include "app/services/app_state.h"
-#include "app/services/desktop_services.h"
 #include "app/services/folders.h"
 #include "app/services/outside_world.h"
 #include "app/services/projects.h"
@@ -610,7 +610,7 @@ void TfrmMain::ShowHomePage(bool fresh)
 {
     try {
         TfrmHomePage* page = fresh || !FHomePage ? NewHomePage() : FHomePage.data();
-        svc::RunDialog(*page);
+        cmd::RunDialog(*page);
     } catch (...) {
     }
 }

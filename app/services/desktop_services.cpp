@@ -1,7 +1,6 @@
 #include "app/services/desktop_services.h"
 
 #include <QDesktopServices>
-#include <QDialog>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -10,15 +9,6 @@
 namespace svc {
 
 namespace {
-
-class TModalRunner : public IDialogRunner {
-public:
-    int Run(QDialog& dialog) override
-    {
-        dialog.setWindowModality(dialog.parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
-        return dialog.exec();
-    }
-};
 
 class TProcessStarter : public IProcessStarter {
 public:
@@ -74,13 +64,7 @@ void InstallDesktopServices(TDesktopServices services)
 
 TDesktopServices RealDesktopServices()
 {
-    return {std::make_shared<TModalRunner>(), std::make_shared<TProcessStarter>(),
-            std::make_shared<TFileOpener>()};
-}
-
-int RunDialog(QDialog& dialog)
-{
-    return DesktopServices().Dialogs->Run(dialog);
+    return {std::make_shared<TProcessStarter>(), std::make_shared<TFileOpener>()};
 }
 
 } // namespace svc

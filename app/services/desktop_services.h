@@ -1,21 +1,12 @@
 #pragma once
-// The desktop around the program beyond messages and choosers: modal forms, other programs, local
-// files handed to their default applications. Each is a small interface; the
+// The desktop around the program beyond messages and choosers: other programs and local files
+// handed to their default applications. Each is a small interface; the
 // program runs on the real implementations, tests install scripted ones.
 #include <QString>
 #include <QStringList>
 #include <memory>
 
-class QDialog;
-
 namespace svc {
-
-class IDialogRunner {
-public:
-    virtual ~IDialogRunner() = default;
-    // Runs the form modally (over its parent when it has one); QDialog's result code.
-    virtual int Run(QDialog& dialog) = 0;
-};
 
 class IProcessStarter {
 public:
@@ -37,7 +28,6 @@ public:
 };
 
 struct TDesktopServices {
-    std::shared_ptr<IDialogRunner> Dialogs;
     std::shared_ptr<IProcessStarter> Processes;
     std::shared_ptr<IFileOpener> Opener;
 };
@@ -46,8 +36,5 @@ struct TDesktopServices {
 TDesktopServices& DesktopServices();
 void InstallDesktopServices(TDesktopServices services);
 TDesktopServices RealDesktopServices();
-
-// Shorthand of the dialog runner.
-int RunDialog(QDialog& dialog);
 
 } // namespace svc

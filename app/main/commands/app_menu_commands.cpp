@@ -3,13 +3,13 @@
 #include "app/dialogs/frm_about_us.h"
 #include "app/dialogs/frm_new.h"
 #include "app/dialogs/frm_preference_panel.h"
+#include "app/main/commands/command_services.h"
 #include "app/main/commands/output_commands.h"
 #include "app/main/main_context.h"
 #include "app/main/panels/dock_panel.h"
 #include "app/main/ribbon/app_menus.h"
 #include "app/services/app_state.h"
 #include "app/services/content_migration.h"
-#include "app/services/desktop_services.h"
 #include "app/services/outside_world.h"
 #include "app/services/projects.h"
 #include "app/services/routines/selection_routines.h"
@@ -117,7 +117,7 @@ void TAppMenuCommands::Bind()
         [] { svc::MigrateContent(); },
         [&c] {
             TfrmAboutUs about(c.MainWindow());
-            svc::RunDialog(about);
+            cmd::RunDialog(about);
         },
     };
     for (int i = 0; i < int(std::size(help)); ++i) {
@@ -198,7 +198,7 @@ void TAppMenuCommands::NewLogo()
         if (FHost.SaveChanges && !FHost.SaveChanges())
             return;
         TfrmNew dialog(FContext.MainWindow());
-        if (svc::RunDialog(dialog) != QDialog::Accepted)
+        if (cmd::RunDialog(dialog) != svc::mrOk)
             return;
         if (FHost.ResetDocument)
             FHost.ResetDocument();

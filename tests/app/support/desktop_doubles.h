@@ -1,9 +1,7 @@
 #pragma once
-// Scripted stand-ins for the desktop services: forms run without a modal loop through a script that
-// clicks on them, and programs and opened files are recorded.
+// Scripted stand-ins for the desktop services: programs and opened files are recorded.
 #include "app/services/desktop_services.h"
 
-#include <QDialog>
 #include <QSet>
 #include <QStringList>
 #include <functional>
@@ -12,28 +10,6 @@
 #include <vector>
 
 namespace apptest {
-
-// Shows the form, runs the script on it (which closes it by its own buttons) and returns its result;
-// a form the script left open counts as rejected.
-class TScriptedDialogs : public svc::IDialogRunner {
-public:
-    int Run(QDialog& dialog) override
-    {
-        Ran << dialog.metaObject()->className();
-        dialog.setResult(QDialog::Rejected);
-        dialog.show();
-        if (Script) {
-            // A form may run another: each script runs once.
-            auto script = std::exchange(Script, nullptr);
-            script(dialog);
-        }
-        if (dialog.isVisible())
-            dialog.reject();
-        return dialog.result();
-    }
-    std::function<void(QDialog&)> Script;
-    QStringList Ran;
-};
 
 class TRecordingProcesses : public svc::IProcessStarter {
 public:
@@ -74,12 +50,11 @@ public:
 // Installs the doubles for the life of the object.
 class TDesktopDoubles {
 public:
-    TDesktopDoubles() { svc::InstallDesktopServices({Dialogs, Processes, Opener}); }
+    TDesktopDoubles() { svc::InstallDesktopServices({Processes, Opener}); }
     ~TDesktopDoubles() { svc::InstallDesktopServices(svc::RealDesktopServices()); }
     TDesktopDoubles(const TDesktopDoubles&) = delete;
     TDesktopDoubles& operator=(const TDesktopDoubles&) = delete;
 
-    std::shared_ptr<TScriptedDialogs> Dialogs = std::make_shared<TScriptedDialogs>();
     std::shared_ptr<TRecordingProcesses> Processes = std::make_shared<TRecordingProcesses>();
     std::shared_ptr<TRecordingOpener> Opener = std::make_shared<TRecordingOpener>();
 };

@@ -2,6 +2,7 @@
 // controls: the recent pane, the questions before work is lost, Exit through the close query, the
 // output entries' save rule, and the Advanced Tools dock's text buttons.
 #include "app/main/commands/app_menu_commands.h"
+#include "app/main/commands/command_services.h"
 #include "app/main/panels/dock_panel.h"
 #include "app/main/ribbon/app_menus.h"
 #include "app/services/projects.h"
@@ -45,6 +46,10 @@ protected:
             reg.DeleteKey("Recent Files");
     }
     TAppMenu* Menu() const { return C<TAppMenu>("AdvPreviewMainMenu"); }
+    static std::shared_ptr<cmdtest::TScriptedDialogs> Dialogs()
+    {
+        return std::dynamic_pointer_cast<cmdtest::TScriptedDialogs>(cmd::CommandServices().Dialogs);
+    }
     QString Project(const QString& name)
     {
         const QString path = Temp.path() + "/" + name + ".ywq";
@@ -145,12 +150,8 @@ TEST_F(AppMenuTest, EntriesOfTheMenus)
     for (int k = 0; k < 3; ++k)
         Menu()->SubItem(6, k)->click();
     C<QToolButton>("AdvShapeButton6")->click();
-    EXPECT_EQ(Desktop2.Dialogs->Ran, QStringList({"TfrmAboutUs"}));
-    // The export wizard runs through the project commands' dialog runner.
-    auto commandDialogs =
-        std::dynamic_pointer_cast<cmdtest::TScriptedDialogs>(cmd::CommandServices().Dialogs);
-    ASSERT_NE(commandDialogs, nullptr);
-    EXPECT_EQ(commandDialogs->Shown, QStringList({"TfrmExport", "TfrmExport", "TfrmExport", "TfrmExport"}));
+    EXPECT_EQ(Dialogs()->Shown,
+              QStringList({"TfrmAboutUs", "TfrmExport", "TfrmExport", "TfrmExport", "TfrmExport"}));
 
     // View: each dock shows again.
     const char* const docks[] = {"DockpanelLeft2",  "DockPanelLeft3",  "dockpanelLeft1",
@@ -210,13 +211,13 @@ TEST_F(AppMenuTest, CloseRevertAndNew)
     Modify();
     Messages->Answers = {svc::mrCancel};
     Menu()->Item(0)->click();
-    EXPECT_TRUE(Desktop2.Dialogs->Ran.isEmpty());
+    EXPECT_TRUE(Dialogs()->Shown.isEmpty());
     Messages->Answers = {svc::mrNo};
     Menu()->Item(0)->click();
-    EXPECT_EQ(Desktop2.Dialogs->Ran, QStringList({"TfrmNew"}));
+    EXPECT_EQ(Dialogs()->Shown, QStringList({"TfrmNew"}));
     EXPECT_EQ(Doc().GetCurrentPage()->GetShapeCount(), 1);
     Messages->Answers = {svc::mrNo};
-    Desktop2.Dialogs->Script = [](QDialog& dialog) { dialog.accept(); };
+    Dialogs()->Answers.push_back([](QDialog&) { return svc::mrOk; });
     Menu()->Item(0)->click();
     EXPECT_EQ(Doc().GetCurrentPage()->GetShapeCount(), 0);
 

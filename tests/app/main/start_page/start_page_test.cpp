@@ -1,6 +1,7 @@
 // The start page run as the program runs it, with scripted clicks: the library's categories and
 // thumbnails, the views, the recent projects, and every choice with the questions asked before a
 // modified design is replaced.
+#include "app/main/commands/command_services.h"
 #include "app/main/commands/library_thumbnails.h"
 #include "app/main/start_page/frm_home_page.h"
 #include "app/services/content/frm_s3_item.h"
@@ -12,6 +13,7 @@
 #include "engine/shapes/dtp_rectangle_shape.h"
 #include "platform/registry_store.h"
 #include "tests/app/main/library/library_fixture.h"
+#include "tests/app/main/support/command_doubles.h"
 #include "tests/app/main/support/main_test_support.h"
 #include "tests/app/services/store_server.h"
 #include "tests/app/support/desktop_doubles.h"
@@ -64,6 +66,10 @@ protected:
     }
 
     TfrmHomePage* Page() const { return Form->HomePage(); }
+    static std::shared_ptr<cmdtest::TScriptedDialogs> Dialogs()
+    {
+        return std::dynamic_pointer_cast<cmdtest::TScriptedDialogs>(cmd::CommandServices().Dialogs);
+    }
     template <class T> T* P(const QString& name) const
     {
         T* found = Page()->findChild<T*>(name);
@@ -73,8 +79,18 @@ protected:
     // Runs the start page as the window does, with the clicks of script.
     int Run(const std::function<void(TfrmHomePage&)>& script)
     {
-        Desktop.Dialogs->Script = [script](QDialog& dialog) { script(static_cast<TfrmHomePage&>(dialog)); };
-        return svc::RunDialog(*Page());
+        // Shown without a modal loop: the script's clicks close it.
+        Dialogs()->Answers.push_back([script](QDialog& dialog) {
+            dialog.setResult(QDialog::Rejected);
+            dialog.show();
+            script(static_cast<TfrmHomePage&>(dialog));
+            if (dialog.isVisible())
+                dialog.reject();
+            return dialog.result() == QDialog::Accepted ? svc::mrOk : svc::mrCancel;
+        });
+        TfrmHomePage* page = Page();
+        cmd::RunDialog(*page);
+        return page->result();
     }
     // The press of the first click is what an item view pairs the double click with.
     static void DoubleClickAt(QWidget* viewport, QPoint at)
@@ -388,7 +404,7 @@ TEST_F(StartPageTest, TheFirstRunShowsThePageOfTheStartUpLaterRunsAFreshOne)
     Form->StartPage();
     EXPECT_TRUE(first.isNull());
     EXPECT_NE(Page(), nullptr);
-    EXPECT_EQ(Desktop.Dialogs->Ran, QStringList({"TfrmHomePage", "TfrmHomePage"}));
+    EXPECT_EQ(Dialogs()->Shown, QStringList({"TfrmHomePage", "TfrmHomePage"}));
 }
 
 TEST_F(StartPageTest, ContentOfAnEarlierVersionIsTakenOverOnFirstShow)
