@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 namespace svc {
@@ -146,6 +147,13 @@ bool ForceFolders(const QString& path)
     if (slash > 0 && !ForceFolders(folder.left(slash)))
         return false;
     return QDir().mkdir(folder) || QFileInfo(folder).isDir();
+}
+
+QString HiddenTemporaryName(const QString& file)
+{
+    const QFileInfo info(file);
+    return info.path() + "/." + info.fileName() + '.' +
+           QString::number(QRandomGenerator::global()->generate64(), 36);
 }
 
 QString StripTrailingBackslash(const QString& path)

@@ -25,6 +25,9 @@ QString DefaultProjectsFolder(const QString& productName);
 // Creates the folder with its missing parents. Empty: false; "/" or an existing folder: true; an
 // existing file that is no folder: false.
 bool ForceFolders(const QString& path);
+// A free name beside file for writing it before it is renamed into place: "." + name + "." + a random
+// suffix, hidden and matched by no listing mask.
+QString HiddenTemporaryName(const QString& file);
 QString StripTrailingBackslash(const QString& path);
 // Copies source to target unless something of target's name exists; a partial copy never takes the
 // name. False when nothing was copied (also for a missing source or another failure).

@@ -1,8 +1,8 @@
 #include "app/dialogs/colour/colour_pages.h"
 
+#include "app/dialogs/colour/colour_picker_page.h"
 #include "app/dialogs/colour/form_color_charts.h"
 #include "app/dialogs/colour/form_hsv.h"
-#include "app/dialogs/colour/spectroscope.h"
 #include "app/dialogs/dialog_support.h"
 
 using dlg::TRunWindow;

@@ -2,9 +2,9 @@
 
 #include "app/dialogs/colour/colour_controls.h"
 #include "app/dialogs/colour/colour_pages.h"
+#include "app/dialogs/colour/colour_picker_page.h"
 #include "app/dialogs/colour/form_color_charts.h"
 #include "app/dialogs/colour/form_hsv.h"
-#include "app/dialogs/colour/spectroscope.h"
 #include "app/services/app_state.h"
 #include "app/services/colour/picked_color.h"
 #include "app/services/main_window_link.h"

@@ -18,7 +18,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
-#include <QRandomGenerator>
 #include <cstdio>
 #include <memory>
 
@@ -71,14 +70,6 @@ QString ThumbnailFolder(TContentKind kind, const QString& category)
 QString ItemFolder(TContentKind kind, const QString& category)
 {
     return ContentPath(KindName(kind) + '/' + category);
-}
-
-QString TemporaryName(const QString& file)
-{
-    const QFileInfo info(file);
-    // Hidden and ending in a random suffix: no listing of the folder matches it.
-    return info.path() + "/." + info.fileName() + '.' +
-           QString::number(QRandomGenerator::global()->generate64(), 36);
 }
 
 // A connected client with its status handler pumping events, or null.
@@ -186,7 +177,7 @@ void SetContentViews(IContentViews* views)
 
 bool FetchToFile(TS3Storage& store, const QString& key, const QString& file)
 {
-    const QString temporary = TemporaryName(file);
+    const QString temporary = HiddenTemporaryName(file);
     const bool ok = FetchToNewFile(store, key, temporary);
     // rename() replaces the item in one step: it is never seen half-written.
     if (ok && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(file).constData()) == 0)
@@ -197,7 +188,7 @@ bool FetchToFile(TS3Storage& store, const QString& key, const QString& file)
 
 bool FetchAndExtract(TS3Storage& store, const QString& key, const QString& folder)
 {
-    const QString package = TemporaryName(folder + '/' + LastPathPart(key));
+    const QString package = HiddenTemporaryName(folder + '/' + LastPathPart(key));
     bool ok = FetchToNewFile(store, key, package);
     if (ok) {
         try {

@@ -1,11 +1,11 @@
 #include "app/services/content/zip_package.h"
 
+#include "app/services/folders.h"
 #include "platform/exception.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStringList>
 #include <cstdio>
 #include <memory>
@@ -134,8 +134,7 @@ void ExtractZipPackage(const QString& zipFile, const QString& targetFolder, cons
             Refuse(QStringLiteral("an entry that cannot be unpacked"));
         // A temporary name beside the file, renamed over it once complete. Content can be fetched
         // again, so the files are not forced to the disk one by one.
-        const QString temporary = folder + "/." + QFileInfo(path).fileName() + '.' +
-                                  QString::number(QRandomGenerator::global()->generate64(), 36);
+        const QString temporary = HiddenTemporaryName(path);
         QFile out(temporary);
         if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             throw Exception(QStringLiteral("Cannot write \"%1\": %2").arg(path, out.errorString()));

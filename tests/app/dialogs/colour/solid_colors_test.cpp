@@ -1,10 +1,10 @@
 // The colour palettes dialog: its pages, Apply to the main window's colour buttons, help, and pages
 // that outlive each dialog.
 #include "app/dialogs/colour/colour_controls.h"
+#include "app/dialogs/colour/colour_picker_page.h"
 #include "app/dialogs/colour/form_color_charts.h"
 #include "app/dialogs/colour/form_hsv.h"
 #include "app/dialogs/colour/frm_solid_colors.h"
-#include "app/dialogs/colour/spectroscope.h"
 #include "app/services/colour/colour_pictures.h"
 #include "app/widgets/color_picker_button.h"
 #include "app/widgets/track_bar.h"

@@ -1,7 +1,7 @@
 // The colour picker page: numeric and hexadecimal entry, picking, the custom palette, Select.
 #include "app/dialogs/colour/colour_controls.h"
 #include "app/dialogs/colour/colour_pages.h"
-#include "app/dialogs/colour/spectroscope.h"
+#include "app/dialogs/colour/colour_picker_page.h"
 #include "app/services/colour/colour_pictures.h"
 #include "tests/app/dialogs/colour/colour_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "app/dialogs/colour/spectroscope.h"
+#include "app/dialogs/colour/colour_picker_page.h"
 
 #include "app/dialogs/colour/colour_controls.h"
 #include "app/services/colour/colour_conversions.h"
