@@ -32,7 +32,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -353,7 +352,7 @@ void TToolSync::FillTextControls(TdtpShape& shape)
     w.Down("btnTextVFlip", w.IsDown("tbtnVerticalFlip"));
     w.Down("btnTextFlipV", w.IsDown("tbtnVerticalFlip"));
     w.Slider("tbarTextopacity", shape.MasterAlpha());
-    FContext.Control<QFontComboBox>(QStringLiteral("AdvHomeTextFont"))->setEditText(text->FontName());
+    FContext.Control<QComboBox>(QStringLiteral("AdvHomeTextFont"))->setEditText(text->FontName());
     w.Check("chkTextautosize", text->AutoSize());
     if (auto* polygonText = dynamic_cast<TdtpPolygonText*>(&shape)) {
         w.Slider("XTBCharSpace", polygonText->CharacterSpacing() * 100);
