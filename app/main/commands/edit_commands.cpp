@@ -191,7 +191,15 @@ void TEditCommands::Paste()
                 shape->SetDocHeight(height + 1);
                 shape->SetDocHeight(height);
             }
+        KeysToPasted();
     });
+}
+
+void TEditCommands::KeysToPasted()
+{
+    // The pasted shapes are the selection: the canvas's keys (Delete, arrows) act on them next.
+    if (FContext.Document().HasSelection())
+        FContext.Document().setFocus(Qt::OtherFocusReason);
 }
 
 void TEditCommands::Delete()
@@ -211,6 +219,7 @@ void TEditCommands::Duplicate()
             return;
         document.CopySelection();
         document.Paste();
+        KeysToPasted();
     });
 }
 

@@ -357,6 +357,8 @@ void TToolSync::FillTextControls(TdtpShape& shape)
     if (auto* polygonText = dynamic_cast<TdtpPolygonText*>(&shape)) {
         w.Slider("XTBCharSpace", polygonText->CharacterSpacing() * 100);
         w.Check("chkTextOutline", polygonText->UseOutline());
+        // The visible twin in the Advanced Tools dock.
+        w.Check("CheckBox5", polygonText->UseOutline());
         for (const char* name : {"ccbOutLineTextColor", "XTBOutlineWidth", "txtOutlineColorWidth"})
             w.Enable(name, polygonText->UseOutline());
         w.Color("ccbOutLineTextColor", polygonText->OutlineColor());

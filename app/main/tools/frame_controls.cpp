@@ -53,6 +53,8 @@ void FillFontBox(QComboBox* box, const QStringList& families)
             font.setFamilies({families[i]});
             box->setItemData(i, font, Qt::FontRole);
         }
+    // No family is chosen until a text shows its own.
+    box->setCurrentIndex(-1);
 }
 
 void BindFontBox(IMainContext& context, const char* name, const QStringList& families,
