@@ -403,6 +403,11 @@ void TEditCommands::Nudge(int key, unsigned shift)
 void TEditCommands::CanvasKeyDown(int key, unsigned shift)
 {
     const unsigned mods = shift & (plat::ssShift | plat::ssCtrl | plat::ssAlt);
+    // The canvas has deleted the selection by itself; the panels follow.
+    if (key == plat::kKeyDelete) {
+        Refreshed();
+        return;
+    }
     if (key >= plat::kKeyLeft && key <= plat::kKeyDown && (mods & plat::ssAlt) == 0 &&
         mods != (plat::ssShift | plat::ssCtrl)) {
         Quietly([&] { Nudge(key, mods); });

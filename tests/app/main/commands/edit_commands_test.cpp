@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -265,6 +266,7 @@ TEST_F(EditCommandsTest, TheKeysActOnWhatWasJustPasted)
         EXPECT_FLOAT_EQ(Shape(3)->DocLeft(), 10 + 10 + 1) << "pasted 10 mm off, then nudged";
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
         EXPECT_EQ(Order(), "ABC");
+        EXPECT_EQ(C<QTableWidget>("grdlayerOptions")->rowCount(), 3) << "the Layers grid follows";
     }
 }
 
