@@ -105,6 +105,20 @@ PatternPtr ChooseFace(FcConfig* config, FcPattern* request)
     return best;
 }
 
+// The family name given for English, else the first one.
+QString EnglishFamily(const FcPattern* p)
+{
+    FcChar8* family = nullptr;
+    FcChar8* lang = nullptr;
+    for (int i = 0; FcPatternGetString(p, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+        if (FcPatternGetString(p, FC_FAMILYLANG, i, &lang) == FcResultMatch &&
+            FcStrCmpIgnoreCase(lang, reinterpret_cast<const FcChar8*>("en")) == 0)
+            return QString::fromUtf8(reinterpret_cast<const char*>(family));
+    if (FcPatternGetString(p, FC_FAMILY, 0, &family) == FcResultMatch)
+        return QString::fromUtf8(reinterpret_cast<const char*>(family));
+    return {};
+}
+
 } // namespace
 
 FontFace::FontFace(std::shared_ptr<FontCore> core, std::unique_ptr<Handle> handle, QString fileName)
@@ -262,6 +276,33 @@ std::unique_ptr<FontFace> FontLibrary::MatchFace(const QString& family, bool bol
         result->FDescent = std::abs(double(face->descender)) * perUnit;
     }
     return result;
+}
+
+QStringList FontLibrary::Families() const
+{
+    PatternPtr request(FcPatternCreate());
+    if (!request)
+        return {};
+    FcPatternAddBool(request.get(), FC_SCALABLE, FcTrue);
+    struct ObjectSetDeleter {
+        void operator()(FcObjectSet* s) const { FcObjectSetDestroy(s); }
+    };
+    std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(
+        FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, static_cast<char*>(nullptr)));
+    if (!objects)
+        return {};
+    FontSetPtr fonts(FcFontList(FCore->config, request.get(), objects.get()));
+    if (!fonts)
+        return {};
+    QStringList families;
+    for (int i = 0; i < fonts->nfont; ++i) {
+        const QString family = EnglishFamily(fonts->fonts[i]);
+        if (!family.isEmpty())
+            families << family;
+    }
+    families.sort(Qt::CaseInsensitive);
+    families.removeDuplicates();
+    return families;
 }
 
 } // namespace plat

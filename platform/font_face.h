@@ -2,6 +2,7 @@
 // Installed fonts through fontconfig (matching a family and style) and FreeType (outlines and
 // metrics). Everything is reported unhinted in units of an em of 1000, Y up, as the font designs it.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -78,6 +79,9 @@ public:
     // TrueType outlines among faces of the chosen family and style, with the synthetic bold and slant
     // fontconfig asks for. Null when nothing matches or the face cannot be opened.
     std::unique_ptr<FontFace> MatchFace(const QString& family, bool bold, bool italic) const;
+    // The families of the installed scalable faces, each once under its English name (a family
+    // that several foundries make is one family), sorted without regard to case.
+    QStringList Families() const;
 
 private:
     std::shared_ptr<FontCore> FCore;

@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -68,7 +67,9 @@ QWidget* Make(const TControlSpec& spec, QWidget* parent)
         return combo;
     }
     case K::FontCombo: {
-        auto* combo = new QFontComboBox(parent);
+        // Filled with the families the text engine can draw once the window has its document.
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         return combo;
     }

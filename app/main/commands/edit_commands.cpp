@@ -191,7 +191,15 @@ void TEditCommands::Paste()
                 shape->SetDocHeight(height + 1);
                 shape->SetDocHeight(height);
             }
+        KeysToPasted();
     });
+}
+
+void TEditCommands::KeysToPasted()
+{
+    // The pasted shapes are the selection: the canvas's keys (Delete, arrows) act on them next.
+    if (FContext.Document().HasSelection())
+        FContext.Document().setFocus(Qt::OtherFocusReason);
 }
 
 void TEditCommands::Delete()
@@ -211,6 +219,7 @@ void TEditCommands::Duplicate()
             return;
         document.CopySelection();
         document.Paste();
+        KeysToPasted();
     });
 }
 
@@ -394,6 +403,11 @@ void TEditCommands::Nudge(int key, unsigned shift)
 void TEditCommands::CanvasKeyDown(int key, unsigned shift)
 {
     const unsigned mods = shift & (plat::ssShift | plat::ssCtrl | plat::ssAlt);
+    // The canvas has deleted the selection by itself; the panels follow.
+    if (key == plat::kKeyDelete) {
+        Refreshed();
+        return;
+    }
     if (key >= plat::kKeyLeft && key <= plat::kKeyDown && (mods & plat::ssAlt) == 0 &&
         mods != (plat::ssShift | plat::ssCtrl)) {
         Quietly([&] { Nudge(key, mods); });

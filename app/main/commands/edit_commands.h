@@ -49,6 +49,7 @@ private:
     void ForShapes(bool all, const std::function<void(TdtpShape&)>& visit);
     void Nudge(int key, unsigned shift);
     void Refreshed();
+    void KeysToPasted();
 
     IMainContext& FContext;
     TShapeNames& FNames;

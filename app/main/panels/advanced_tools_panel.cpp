@@ -1,6 +1,7 @@
 #include "app/main/control_index.h"
 #include "app/main/control_table.h"
 #include "app/main/panels/dock_panels.h"
+#include "app/widgets/wheel_guard.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -248,6 +249,7 @@ TAdvancedToolsPanel::TAdvancedToolsPanel(QMainWindow* window, TControlIndex& ind
     FScroll->setWidget(FHost);
     FScroll->setWidgetResizable(false);
     FScroll->viewport()->installEventFilter(new THostWidthFilter(FHost));
+    new TWheelGuard(FScroll);
     // ScrollBoxRight comes and goes with the selection; the panel keeps its place meanwhile.
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);

@@ -2,6 +2,7 @@
 
 #include "app/main/panels/auto_hide_bar.h"
 #include "app/main/panels/dock_panels.h"
+#include "app/widgets/wheel_guard.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -51,6 +52,7 @@ QScrollArea* Scrolled(QWidget* content)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setWidget(content);
+    new TWheelGuard(scroll);
     return scroll;
 }
 

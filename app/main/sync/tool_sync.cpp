@@ -32,7 +32,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -353,11 +352,13 @@ void TToolSync::FillTextControls(TdtpShape& shape)
     w.Down("btnTextVFlip", w.IsDown("tbtnVerticalFlip"));
     w.Down("btnTextFlipV", w.IsDown("tbtnVerticalFlip"));
     w.Slider("tbarTextopacity", shape.MasterAlpha());
-    FContext.Control<QFontComboBox>(QStringLiteral("AdvHomeTextFont"))->setEditText(text->FontName());
+    FContext.Control<QComboBox>(QStringLiteral("AdvHomeTextFont"))->setEditText(text->FontName());
     w.Check("chkTextautosize", text->AutoSize());
     if (auto* polygonText = dynamic_cast<TdtpPolygonText*>(&shape)) {
         w.Slider("XTBCharSpace", polygonText->CharacterSpacing() * 100);
         w.Check("chkTextOutline", polygonText->UseOutline());
+        // The visible twin in the Advanced Tools dock.
+        w.Check("CheckBox5", polygonText->UseOutline());
         for (const char* name : {"ccbOutLineTextColor", "XTBOutlineWidth", "txtOutlineColorWidth"})
             w.Enable(name, polygonText->UseOutline());
         w.Color("ccbOutLineTextColor", polygonText->OutlineColor());

@@ -7,19 +7,61 @@
 #include "app/main/tools/tool_conventions.h"
 #include "app/services/routines/routine_state.h"
 #include "app/services/routines/selection_routines.h"
+#include "engine/document/dtp_document.h"
+#include "platform/font_face.h"
 #include "platform/numtext.h"
 
 #include <QComboBox>
-#include <QFontComboBox>
+#include <QEvent>
+#include <QFontDatabase>
 #include <QLineEdit>
 
 namespace {
 
 using namespace tools;
 
-void BindFontBox(IMainContext& context, const char* name, std::function<void()> after)
+// Runs a handler when the mouse enters the watched widget.
+class TEnterHook : public QObject {
+public:
+    TEnterHook(QWidget* watched, std::function<void()> entered)
+        : QObject(watched), FEntered(std::move(entered))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Enter)
+            Quietly(FEntered);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> FEntered;
+};
+
+// Each family once, by the name the text engine looks it up by; shown in its own face unless
+// the face holds symbols, whose names would be unreadable.
+void FillFontBox(QComboBox* box, const QStringList& families)
 {
-    auto* box = context.Control<QFontComboBox>(QString::fromLatin1(name));
+    box->clear();
+    box->addItems(families);
+    for (int i = 0; i < families.size(); ++i)
+        if (!QFontDatabase::writingSystems(families[i]).contains(QFontDatabase::Symbol)) {
+            QFont font;
+            font.setFamilies({families[i]});
+            box->setItemData(i, font, Qt::FontRole);
+        }
+    // No family is chosen until a text shows its own.
+    box->setCurrentIndex(-1);
+}
+
+void BindFontBox(IMainContext& context, const char* name, const QStringList& families,
+                 std::function<void()> after)
+{
+    auto* box = context.Control<QComboBox>(QString::fromLatin1(name));
+    FillFontBox(box, families);
     auto apply = [&context, box, after](const QString& text) {
         Quietly([&] { svc::SetSelectionFontName(context.Document(), text); });
         if (after)
@@ -47,19 +89,31 @@ void FontSizeTyped(IMainContext& context, const QString& text)
 
 void BindFrameControls(IMainContext& context)
 {
-    BindFontBox(context, "AdvHomeTextFont", {});
-    // The ribbon's font box borrows the Advanced Tools dock, which hides itself again afterwards.
-    BindFontBox(context, "AdvHomeTextFont11", [&context] {
-        context.Control<TDockPanel>(QStringLiteral("dockPanelRight3"))->SetAutoHide(true);
-    });
+    QStringList families;
+    Quietly([&] { families = context.Document().FontManager().Library().Families(); });
+    BindFontBox(context, "AdvHomeTextFont", families, {});
+    // The ribbon's font box borrows the Advanced Tools dock while the mouse is over it; choosing a
+    // font lets the dock hide itself again.
+    auto advancedTools = [&context](bool autoHide) {
+        context.Control<TDockPanel>(QStringLiteral("dockPanelRight3"))->SetAutoHide(autoHide);
+    };
+    BindFontBox(context, "AdvHomeTextFont11", families, [advancedTools] { advancedTools(true); });
+    new TEnterHook(context.Control<QWidget>(QStringLiteral("AdvHomeTextFont11")),
+                   [advancedTools] { advancedTools(false); });
     auto* size = context.Control<QComboBox>(QStringLiteral("AdvComboBoxFontSize"));
     QObject::connect(size, &QComboBox::textActivated, size,
                      [&context](const QString& text) { Quietly([&] { FontSizeTyped(context, text); }); });
     if (size->lineEdit())
         QObject::connect(size->lineEdit(), &QLineEdit::textEdited, size,
                          [&context](const QString& text) { Quietly([&] { FontSizeTyped(context, text); }); });
-    OnSlider(context, "XiTrackBar1",
-             [&context](int value) { svc::SetSelectionFontHeight(context.Document(), value); });
+    OnSlider(context, "XiTrackBar1", [&context, size](int value) {
+        svc::SetSelectionFontHeight(context.Document(), value);
+        // A text being typed that already stands for the value ("10.") stays as typed.
+        bool ok = false;
+        const double shown = size->currentText().trimmed().toDouble(&ok);
+        if (!ok || plat::RoundInt(shown) != value)
+            size->setEditText(QString::number(value));
+    });
     OnCombo(context, "CbArrowOne",
             [&context](int index) { svc::SetSelectionStartArrowStyle(context.Document(), index); });
     OnCombo(context, "CbArrowtwo",

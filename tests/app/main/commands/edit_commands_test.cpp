@@ -9,7 +9,9 @@
 #include "engine/text/dtp_text_shape.h"
 #include "tests/app/main/commands/commands_fixture.h"
 
+#include <QApplication>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -244,6 +246,28 @@ TEST_F(EditCommandsTest, CanvasShortcutsSelectUndoAndRedo)
     EXPECT_EQ(Order(), "ABC");
     Key(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(Order(), "BC");
+}
+
+TEST_F(EditCommandsTest, TheKeysActOnWhatWasJustPasted)
+{
+    Form->show();
+    QApplication::setActiveWindow(Form.get());
+    for (const char* command : {"AdvGlowButtonPaste", "mnuPaste", "AdvGlowButtonClone"}) {
+        SCOPED_TRACE(command);
+        ThreeShapes();
+        Run("mnuCopy");
+        // The user was last in the Layers grid.
+        C<QWidget>("grdlayerOptions")->setFocus();
+        Pump();
+        Run(command);
+        ASSERT_EQ(Doc().GetSelectionCount(), 2);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        EXPECT_FLOAT_EQ(Shape(3)->DocLeft(), 10 + 10 + 1) << "pasted 10 mm off, then nudged";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        EXPECT_EQ(Order(), "ABC");
+        EXPECT_EQ(C<QTableWidget>("grdlayerOptions")->rowCount(), 3) << "the Layers grid follows";
+    }
 }
 
 TEST_F(EditCommandsTest, PastedTextsKeepTheirSpacingAndTakeWholeMillimetres)

@@ -10,6 +10,7 @@
 #include "engine/shapes/dtp_bitmap_shape.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
 #include "engine/shapes/dtp_star_shape.h"
+#include "engine/text/dtp_wavy_text.h"
 #include "platform/exception.h"
 #include "tests/app/main/support/main_test_support.h"
 
@@ -18,10 +19,14 @@
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
+#include <QWheelEvent>
+#include <functional>
 
 namespace {
 
@@ -123,6 +128,58 @@ TEST_F(PanelsTest, AutoHiddenPanelCollapsesToATabAndSlidesOutForANewShape)
     EXPECT_FALSE(advanced->isHidden());
     EXPECT_FALSE(C<TAutoHideBar>("barAutoHideRight")->HasTab(advanced));
     EXPECT_EQ(changes, 2);
+}
+
+TEST_F(PanelsTest, TheWheelScrollsADockOverBoxesTheUserHasNotFocused)
+{
+    auto text = std::make_unique<TdtpWavyText>();
+    TdtpWavyText* raw = text.get();
+    raw->SetDocSize(40, 20);
+    Doc().AddShape(std::move(text));
+    raw->SetFontName(QStringLiteral("DejaVu Sans"));
+    raw->SetFontHeight(12);
+    raw->SetSelected(true);
+    Form->ShapePanels().UpdateRibbonForSelection();
+    Form->RefreshShapeTools();
+    // Short enough that its text tools scroll.
+    Dock("dockPanelRight3")->setFixedHeight(200);
+    Pump();
+    auto* scroll = C<QScrollArea>("ScrollBoxRight");
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+
+    const auto wheel = [](QWidget* over, int notches) {
+        const QPointF at = QRectF(over->rect()).center();
+        QWheelEvent event(at, over->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &event);
+    };
+    struct Case {
+        const char* Control;
+        std::function<QString()> Value;
+    };
+    const Case cases[] = {
+        {"AdvHomeTextFont", [raw] { return raw->FontName(); }},
+        {"AdvComboBoxFontSize", [raw] { return QString::number(raw->FontHeight()); }},
+        {"XiTrackBar1", [raw] { return QString::number(raw->FontHeight()); }},
+    };
+    for (const Case& c : cases) {
+        auto* control = C<QWidget>(QString::fromLatin1(c.Control));
+        Doc().setFocus();
+        bar->setValue(bar->maximum() / 2);
+        const int top = bar->value();
+        const QString before = c.Value();
+        wheel(control, -1);
+        EXPECT_EQ(c.Value(), before) << c.Control;
+        EXPECT_GT(bar->value(), top) << c.Control << " scrolls the dock";
+        EXPECT_FALSE(control->hasFocus()) << c.Control;
+
+        // Once the user has put the focus into the control, the wheel is its own.
+        control->setFocus();
+        const int scrolled = bar->value();
+        wheel(control, -1);
+        EXPECT_EQ(bar->value(), scrolled) << c.Control;
+    }
 }
 
 // ---- Files dropped on the canvas ----

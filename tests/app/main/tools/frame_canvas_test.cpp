@@ -6,19 +6,96 @@
 #include "app/main/tools/frame_controls.h"
 #include "engine/document/dtp_document_editor.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
+#include "engine/text/dtp_font.h"
+#include "engine/text/dtp_polygon_text.h"
 #include "engine/text/dtp_text_shape.h"
+#include "platform/font_face.h"
 #include "tests/app/main/tools/tools_test_support.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
-#include <QFontComboBox>
+#include <QEnterEvent>
+#include <QFontDatabase>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QtEndian>
 
 namespace {
 
 using toolstest::ToolsTest;
 
 class FrameCanvasTest : public ToolsTest {};
+
+// A second maker of "DejaVu Serif": a copy of the installed face whose vendor is "Test", in the
+// user's font folder (where the text engine finds it) and in the widgets' font list, as a family that
+// two foundries make is installed on many systems.
+class SecondFoundryTest : public ToolsTest {
+protected:
+    void SetUp() override
+    {
+        plat::FontLibrary library;
+        const auto face = library.MatchFace(QStringLiteral("DejaVu Serif"), false, false);
+        ASSERT_TRUE(face && face->FamilyName() == QLatin1String("DejaVu Serif"));
+        QByteArray bytes = apptest::ReadFile(face->FileName());
+        const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+        const int tables = qFromBigEndian<quint16>(data + 4);
+        for (int i = 0; i < tables; ++i) {
+            const int entry = 12 + 16 * i;
+            if (bytes.mid(entry, 4) == "OS/2")
+                bytes.replace(int(qFromBigEndian<quint32>(data + entry + 8)) + 58, 4, "Test");
+        }
+        FPath = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/fonts/SerifTest.ttf");
+        apptest::WriteFile(FPath, bytes);
+        FAppFont = QFontDatabase::addApplicationFont(FPath);
+        ASSERT_GE(FAppFont, 0);
+        ToolsTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ToolsTest::TearDown();
+        QFontDatabase::removeApplicationFont(FAppFont);
+        QFile::remove(FPath);
+    }
+
+    QString FPath;
+    int FAppFont = -1;
+};
+
+// Picks an item of the box's list with the mouse.
+void Choose(QComboBox* box, const QString& family)
+{
+    const int index = box->findText(family);
+    ASSERT_GE(index, 0) << family.toStdString();
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    const QRect item = view->visualRect(view->model()->index(index, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+}
+
+TEST_F(SecondFoundryTest, TheFontBoxesOfferEachFamilyOnceAndChoosingOneSetsIt)
+{
+    // Outline text takes its glyphs from FreeType through fontconfig.
+    auto* text = Add<TdtpOutLineText>();
+    text->SetText(QStringLiteral("Frescola"));
+    const QString serif = QStringLiteral("DejaVu Serif");
+    for (const char* name : {"AdvHomeTextFont", "AdvHomeTextFont11"}) {
+        auto* box = C<QComboBox>(QString::fromLatin1(name));
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        EXPECT_EQ(items.count(serif), 1) << name;
+        EXPECT_TRUE(items.filter(QStringLiteral(" [")).isEmpty())
+            << items.filter(QStringLiteral(" [")).join(", ").toStdString();
+        EXPECT_EQ(items.size(), QSet<QString>(items.begin(), items.end()).size()) << name;
+
+        text->SetFontName(QStringLiteral("DejaVu Sans"));
+        Choose(box, serif);
+        EXPECT_EQ(text->FontName(), serif) << name;
+        // The text is drawn with that family's outlines.
+        ASSERT_TRUE(text->Font() && text->Font()->Handle()) << name;
+        EXPECT_EQ(text->Font()->Handle()->FamilyName(), serif) << name;
+    }
+}
 
 TEST_F(FrameCanvasTest, FontSizeBoxMovesTheFontSizeSlider)
 {
@@ -38,18 +115,30 @@ TEST_F(FrameCanvasTest, FontSizeBoxMovesTheFontSizeSlider)
     box->lineEdit()->clear();
     QTest::keyClicks(box->lineEdit(), QStringLiteral("0"));
     EXPECT_EQ(Pos("XiTrackBar1"), 1);
+
+    // The slider shows its position in the box; a number being typed that stands for it stays.
+    Move("XiTrackBar1", 48);
+    EXPECT_EQ(box->currentText(), QStringLiteral("48"));
+    EXPECT_DOUBLE_EQ(text->GetFontHeight(), 48);
+    box->lineEdit()->clear();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("20.4"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("20.4"));
+    EXPECT_EQ(Pos("XiTrackBar1"), 20);
 }
 
 TEST_F(FrameCanvasTest, TheRibbonFontBoxAppliesAndHidesTheDockAgain)
 {
     auto* text = Add<TdtpTextShape>();
-    auto* font = C<QFontComboBox>("AdvHomeTextFont11");
-    const int index = font->findText(QStringLiteral("DejaVu Sans"));
-    ASSERT_GE(index, 0);
-    font->setCurrentIndex(index);
-    emit font->textActivated(font->itemText(index));
+    auto* font = C<QComboBox>("AdvHomeTextFont11");
+    auto* tools = Form->Dock(QStringLiteral("dockPanelRight3"));
+    tools->SetAutoHide(true);
+    // The mouse over the box keeps the Advanced Tools dock in place.
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(font, &enter);
+    EXPECT_FALSE(tools->AutoHide());
+    Choose(font, QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(text->FontName(), QStringLiteral("DejaVu Sans"));
-    EXPECT_TRUE(Form->Dock(QStringLiteral("dockPanelRight3"))->AutoHide());
+    EXPECT_TRUE(tools->AutoHide());
 }
 
 TEST_F(FrameCanvasTest, ReleaseOnAnEmptyCanvasFallsBackToInsert)

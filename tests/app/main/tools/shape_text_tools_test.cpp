@@ -9,6 +9,7 @@
 #include "engine/shapes/dtp_rectangle_shape.h"
 #include "engine/shapes/dtp_star_shape.h"
 #include "engine/text/dtp_curved_text.h"
+#include "engine/text/dtp_polygon_text.h"
 #include "engine/text/dtp_text_shape.h"
 #include "engine/text/dtp_wavy_text.h"
 #include "tests/app/main/tools/tools_test_support.h"
@@ -154,6 +155,31 @@ TEST_F(ShapeTextToolsTest, LinesCornersAndStars)
     EXPECT_EQ(int(line->Arrow1().Style()), 4);
     Move("XTBArrowOneWidth", 12);
     EXPECT_FLOAT_EQ(line->Arrow0().Width(), 12);
+}
+
+TEST_F(ShapeTextToolsTest, TheTextOutlineBoxShowsWhetherTheTextDrawsItsOutline)
+{
+    auto* box = C<QAbstractButton>("CheckBox5");
+    ASSERT_FALSE(box->isChecked());
+    Click("BtnTxtOutlline");
+    QTest::mouseClick(Doc().viewport(), Qt::LeftButton, {}, QPoint(60, 60));
+    auto* outlined = dynamic_cast<TdtpOutLineText*>(Doc().GetSelection(0));
+    ASSERT_TRUE(outlined);
+    ASSERT_TRUE(outlined->UseOutline()) << "an outline text starts with its outline";
+    EXPECT_TRUE(box->isChecked());
+
+    box->click();
+    EXPECT_FALSE(outlined->UseOutline());
+    Form->RefreshShapeTools();
+    EXPECT_FALSE(box->isChecked());
+
+    // Selected again after its outline came back by another way (undo), it shows it.
+    Doc().DeselectAll();
+    outlined->SetUseOutline(true);
+    outlined->SetSelected(true);
+    Form->RefreshShapeTools();
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(outlined->UseOutline());
 }
 
 TEST_F(ShapeTextToolsTest, TextOnlyControls)
