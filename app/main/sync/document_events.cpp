@@ -179,8 +179,12 @@ void TDocumentEvents::ShapeInsertClosed(TdtpShape* shape)
         return;
     try {
         TdtpDocument& document = FContext.Document();
-        document.SetFocusedShape(shape);
         PrepareNewShape(*shape);
+        // Selected before it is focused, so that the focus shows the new shape's tool bars also when
+        // a dragged box placed it (no click follows); the document selects it again, which changes
+        // nothing.
+        shape->SetSelected(true);
+        document.SetFocusedShape(shape);
         FContext.Action(QStringLiteral("mnuCancelPlacement"))->setEnabled(false);
         if (FContext.FocusedShape() && RefreshShapeTools)
             RefreshShapeTools();

@@ -208,8 +208,12 @@ void TToolSync::RefreshShapeTools()
             else if (!kind.isEmpty())
                 FillShapeControls(*focused);
         }
-        if (document.GetSelectionCount() == 0 || !focused)
+        if (document.GetSelectionCount() == 0 || !focused) {
+            // No shape's values stay behind: the effect and alignment controls go neutral.
+            if (svc::RoutineState().ToolSyncEnabled)
+                ResetEffectControls();
             return;
+        }
         FillEffectControls(*focused);
         const TWriter w(FContext);
         w.Spin("spinAlLeft", focused->DocLeft());
@@ -259,7 +263,8 @@ void TToolSync::FillShapeControls(TdtpShape& shape)
         w.Slider("XTBCornerHeight", rect->CornerHeight());
     }
     if (auto* star = dynamic_cast<TdtpStarShape*>(&shape)) {
-        w.Slider("XtbStarEdgeUnit", star->CornerCount() / 2);
+        // Halved as a float: 11 corners show 6 (ties to even).
+        w.Slider("XtbStarEdgeUnit", star->CornerCount() / 2.0);
         w.Slider("XTBstarouterUnit", double(star->CornerX()) * 1000);
         w.Slider("XTBStarInnnerUnit", double(star->CornerY()) * 1000);
     }
@@ -341,11 +346,11 @@ void TToolSync::FillTextControls(TdtpShape& shape)
         {1, {"tbtnTextAlignRight", "btnTextRightAlign", "btnRAlign"}},
     };
     for (const auto& a : alignments)
-        if (text->Alignment() == a.Alignment)
-            for (const char* name : a.Names)
-                w.Down(name, true);
+        for (const char* name : a.Names)
+            w.Down(name, text->Alignment() == a.Alignment);
     if (shape.ClassName() == QLatin1String("TdtpMemoShape"))
-        w.Check("chkWordWrap", text->WordWrap());
+        for (const char* name : {"chkWordWrap", "CbWordWrap"})
+            w.Check(name, text->WordWrap());
     w.Down("tbtnHorizondalFlip", shape.Mirrored());
     w.Down("btnTextHFlip", w.IsDown("tbtnHorizondalFlip"));
     w.Down("btnTextFlipH", w.IsDown("tbtnHorizondalFlip"));
@@ -397,7 +402,7 @@ void TToolSync::FillEffectControls(TdtpShape& shape)
                     FillGradient(w, *gradient);
                     TurnOnReplace(w, gradient->Replace());
                 }
-            } else if (!metafile) {
+            } else {
                 if (gradient->PaletteMethod() == 0) {
                     FillGradient(w, *gradient);
                     w.Swatch("PanelGradientC1", WindowsColor(gradient->Color1()));
