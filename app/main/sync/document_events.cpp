@@ -156,7 +156,9 @@ void TDocumentEvents::FocusShape(TdtpShape* shape)
 void TDocumentEvents::ShapeChanged(TdtpShape* shape)
 {
     try {
-        if (shape && RefreshShapeTools)
+        // A change held back by an update bracket comes without its shape; the selection's values
+        // may have changed all the same (a font size resizing a text, with other shapes on the page).
+        if ((shape || FContext.Document().GetSelectionCount() > 0) && RefreshShapeTools)
             RefreshShapeTools();
         if (RefreshCommandStates)
             RefreshCommandStates();

@@ -269,14 +269,17 @@ void TToolSync::FillShapeControls(TdtpShape& shape)
         w.Slider("XTBStarInnnerUnit", double(star->CornerY()) * 1000);
     }
     if (auto* polygon = dynamic_cast<TdtpPolygonShape*>(&shape)) {
-        w.Check("CbOutLine", polygon->UseOutline());
+        // The Shape Tools' and the dock's twins show the same marks.
+        for (const char* name : {"CbOutLine", "CbShapesOutline", "CbAdvTpolyOut"})
+            w.Check(name, polygon->UseOutline());
         for (const char* name : {"CcbOutlineColor", "XTROutlineWidth", "TxtOutLineWidthValue"})
             w.Enable(name, polygon->UseOutline());
         for (const char* name : {"CcbOutlineColor", "cpbAdvTOutCol", "CpbshapesOutlineColor"})
             w.Color(name, polygon->OutlineColor());
         for (const char* name : {"XTROutlineWidth", "XTBAdvTwidth", "XTBShapesOutlineWidth"})
             w.Slider(name, polygon->OutlineWidth());
-        w.Check("cbfill", polygon->UseFill());
+        for (const char* name : {"cbfill", "CbShapesFillColor", "cbAdvTPolFill"})
+            w.Check(name, polygon->UseFill());
         for (const char* name : {"CcbFillColor", "XTRFillOpacity", "txtFillOpacityValue"})
             w.Enable(name, polygon->UseFill());
         for (const char* name : {"CcbFillColor", "cpbAdvPolFillCol", "CpbshapesFillColor"})

@@ -9,7 +9,6 @@
 #include "engine/document/dtp_document.h"
 #include "engine/text/dtp_curved_text.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -121,14 +120,8 @@ void BindTextTools(IMainContext& context)
     });
     OnCheck(context, "cbAdvTAutoSize",
             [&context](bool on) { svc::SetSelectionAutoSize(context.Document(), on); });
-    // Word wrap of memo texts from the dock's box or its twin; the other box follows.
-    const std::pair<const char*, const char*> wordWraps[] = {{"CbWordWrap", "chkWordWrap"},
-                                                             {"chkWordWrap", "CbWordWrap"}};
-    for (const auto& [box, twin] : wordWraps)
-        OnCheck(context, box, [&context, twin](bool on) {
-            svc::SetSelectionWordWrap(context.Document(), on);
-            context.Control<QCheckBox>(QString::fromLatin1(twin))->setChecked(on);
-        });
+    OnCheckTwins(context, {"CbWordWrap", "chkWordWrap"},
+                 [&context](bool on) { svc::SetSelectionWordWrap(context.Document(), on); });
     OnColor(context, "ccbOutLineTextColor",
             [&context](TColor color) { svc::SetSelectionTextOutlineColor(context.Document(), color); });
     OnSlider(context, "XTBOutlineWidth",

@@ -5,6 +5,7 @@
 #include "app/services/routines/routine_state.h"
 #include "engine/document/dtp_document_editor.h"
 #include "engine/page/dtp_page.h"
+#include "engine/shapes/dtp_polygon_shape.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
 #include "engine/text/dtp_memo_shape.h"
 #include "tests/app/main/tools/tools_test_support.h"
@@ -188,6 +189,17 @@ TEST_F(CanvasSelectionTest, AShapePlacedByDraggingShowsItsOwnSize)
     EXPECT_EQ(Spin("spinAlHeight"), height);
     EXPECT_EQ(Text("TxtShapesWidthValue"), QString::number(width));
     EXPECT_EQ(Ticked("CbAspectRatioShapes"), shape->PreserveAspect());
+    // The new figure is filled and outlined; every twin of those boxes says so.
+    auto* polygon = dynamic_cast<TdtpPolygonShape*>(shape);
+    ASSERT_TRUE(polygon);
+    for (const char* name : {"cbAdvTPolFill", "cbfill", "CbShapesFillColor", "CbAdvTpolyOut", "CbOutLine",
+                             "CbShapesOutline"})
+        EXPECT_TRUE(Ticked(name)) << name;
+    Click("cbAdvTPolFill");
+    EXPECT_FALSE(polygon->UseFill());
+    for (const char* name : {"cbfill", "CbShapesFillColor"})
+        EXPECT_FALSE(Ticked(name)) << name;
+    EXPECT_TRUE(polygon->UseOutline());
 
     // Without the aspect lock a new width leaves the height alone.
     ASSERT_FALSE(Ticked("CbAspectRatioShapes"));
@@ -221,6 +233,8 @@ TEST_F(CanvasSelectionTest, WithNothingSelectedTheControlsShowNoShapesValues)
 
 TEST_F(CanvasSelectionTest, AlignmentSizeFollowsAFontSizeChange)
 {
+    // A second shape on the page: the font routine brackets its change.
+    Add<TdtpRectangleShape>(false);
     C<QLineEdit>("txtCommonText")->setText(QStringLiteral("Sun"));
     Click("BtnTxtSimple");
     ClickCanvas(At(30, 30));
