@@ -188,6 +188,7 @@ TEST_F(CanvasSelectionTest, AShapePlacedByDraggingShowsItsOwnSize)
     EXPECT_EQ(Spin("spinAlWidth"), width);
     EXPECT_EQ(Spin("spinAlHeight"), height);
     EXPECT_EQ(Text("TxtShapesWidthValue"), QString::number(width));
+    EXPECT_EQ(Text("txtAdvTPRotateValue"), QStringLiteral("0")) << "an upright shape";
     EXPECT_EQ(Ticked("CbAspectRatioShapes"), shape->PreserveAspect());
     // The new figure is filled and outlined; every twin of those boxes says so.
     auto* polygon = dynamic_cast<TdtpPolygonShape*>(shape);
