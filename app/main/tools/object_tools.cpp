@@ -180,19 +180,20 @@ void BindObjectTools(IMainContext& context)
         const char* name = spin.Spin;
         const char* first = spin.Sliders[0];
         const char* second = spin.Sliders[1];
-        QObject::connect(box, &QSpinBox::valueChanged, box,
-                         [&context, sizing, name, first, second](int value) {
-                             Quietly([&] {
-                                 // Only the user's own values size the selection: a size operation or the
-                                 // reload that shows a shape's size in the spin edit would otherwise fight it
-                                 // (a memo text that fits its height to its lines never agrees).
-                                 if (sizing->Depth > 0 || svc::RoutineState().ShapeToolsLoading ||
-                                     !SpinHasText(context, name))
-                                     return;
-                                 SetPosition(context, first, value);
-                                 SetPosition(context, second, value);
-                             });
-                         });
+        // Only the user's own values size the selection: a size operation or the reload that shows a
+        // shape's size in the spin edit would otherwise fight it (a memo text that fits its height to
+        // its lines never agrees).
+        auto skip = [&context, sizing, name] {
+            return sizing->Depth > 0 || svc::RoutineState().ShapeToolsLoading || !SpinHasText(context, name);
+        };
+        QObject::connect(box, &QSpinBox::valueChanged, box, [&context, skip, first, second](int value) {
+            Quietly([&] {
+                if (skip())
+                    return;
+                SetPosition(context, first, value);
+                SetPosition(context, second, value);
+            });
+        });
         box->installEventFilter(new TRefillWatcher(box));
     }
     for (const char* name : {"spinAlLeft", "spinAlTop"}) {
