@@ -111,6 +111,8 @@ TfrmMain::TfrmMain(const TAppOptions& options, const QStringList& arguments, QWi
     BuildWindow();
     BindDocument();
     FLibrary = std::make_unique<TObjectLibrary>(*this);
+    // After the document's screen picker: the window's press filter installed later runs first, so
+    // the press that ends a pick is the window's own press before the pick ends.
     FGalleries = std::make_unique<TInsertGalleries>(*this);
     // The first run shows the page made at start-up, every later one (the ribbon's New) a fresh page.
     StartPage = [this] {

@@ -31,7 +31,8 @@ const TControlSpec kDuplicate[] = {
 };
 const TControlSpec kRotate[] = {
     Dial("RadioDialAdvToolPanel"),
-    Edit("txtAdvTPRotateValue", 3),
+    // The dial starts at 180, angle 0, which its box shows as 0.
+    Edit("txtAdvTPRotateValue", 3, "0"),
 };
 const TControlSpec kFlip[] = {
     Button("AdvGlowButton1", "Flip Horizontal"),

@@ -156,7 +156,9 @@ void TDocumentEvents::FocusShape(TdtpShape* shape)
 void TDocumentEvents::ShapeChanged(TdtpShape* shape)
 {
     try {
-        if (shape && RefreshShapeTools)
+        // A change held back by an update bracket comes without its shape; the selection's values
+        // may have changed all the same (a font size resizing a text, with other shapes on the page).
+        if ((shape || FContext.Document().GetSelectionCount() > 0) && RefreshShapeTools)
             RefreshShapeTools();
         if (RefreshCommandStates)
             RefreshCommandStates();
@@ -179,8 +181,12 @@ void TDocumentEvents::ShapeInsertClosed(TdtpShape* shape)
         return;
     try {
         TdtpDocument& document = FContext.Document();
-        document.SetFocusedShape(shape);
         PrepareNewShape(*shape);
+        // Selected before it is focused, so that the focus shows the new shape's tool bars also when
+        // a dragged box placed it (no click follows); the document selects it again, which changes
+        // nothing.
+        shape->SetSelected(true);
+        document.SetFocusedShape(shape);
         FContext.Action(QStringLiteral("mnuCancelPlacement"))->setEnabled(false);
         if (FContext.FocusedShape() && RefreshShapeTools)
             RefreshShapeTools();

@@ -207,8 +207,12 @@ void TToolSync::RefreshShapeTools()
             else if (!kind.isEmpty())
                 FillShapeControls(*focused);
         }
-        if (document.GetSelectionCount() == 0 || !focused)
+        if (document.GetSelectionCount() == 0 || !focused) {
+            // No shape's values stay behind: the effect and alignment controls go neutral.
+            if (svc::RoutineState().ToolSyncEnabled)
+                ResetEffectControls();
             return;
+        }
         FillEffectControls(*focused);
         const TWriter w(FContext);
         w.Spin("spinAlLeft", focused->DocLeft());
@@ -258,19 +262,23 @@ void TToolSync::FillShapeControls(TdtpShape& shape)
         w.Slider("XTBCornerHeight", rect->CornerHeight());
     }
     if (auto* star = dynamic_cast<TdtpStarShape*>(&shape)) {
-        w.Slider("XtbStarEdgeUnit", star->CornerCount() / 2);
+        // Halved as a float: 11 corners show 6 (ties to even).
+        w.Slider("XtbStarEdgeUnit", star->CornerCount() / 2.0);
         w.Slider("XTBstarouterUnit", double(star->CornerX()) * 1000);
         w.Slider("XTBStarInnnerUnit", double(star->CornerY()) * 1000);
     }
     if (auto* polygon = dynamic_cast<TdtpPolygonShape*>(&shape)) {
-        w.Check("CbOutLine", polygon->UseOutline());
+        // The Shape Tools' and the dock's twins show the same marks.
+        for (const char* name : {"CbOutLine", "CbShapesOutline", "CbAdvTpolyOut"})
+            w.Check(name, polygon->UseOutline());
         for (const char* name : {"CcbOutlineColor", "XTROutlineWidth", "TxtOutLineWidthValue"})
             w.Enable(name, polygon->UseOutline());
         for (const char* name : {"CcbOutlineColor", "cpbAdvTOutCol", "CpbshapesOutlineColor"})
             w.Color(name, polygon->OutlineColor());
         for (const char* name : {"XTROutlineWidth", "XTBAdvTwidth", "XTBShapesOutlineWidth"})
             w.Slider(name, polygon->OutlineWidth());
-        w.Check("cbfill", polygon->UseFill());
+        for (const char* name : {"cbfill", "CbShapesFillColor", "cbAdvTPolFill"})
+            w.Check(name, polygon->UseFill());
         for (const char* name : {"CcbFillColor", "XTRFillOpacity", "txtFillOpacityValue"})
             w.Enable(name, polygon->UseFill());
         for (const char* name : {"CcbFillColor", "cpbAdvPolFillCol", "CpbshapesFillColor"})
@@ -340,11 +348,11 @@ void TToolSync::FillTextControls(TdtpShape& shape)
         {1, {"tbtnTextAlignRight", "btnTextRightAlign", "btnRAlign"}},
     };
     for (const auto& a : alignments)
-        if (text->Alignment() == a.Alignment)
-            for (const char* name : a.Names)
-                w.Down(name, true);
+        for (const char* name : a.Names)
+            w.Down(name, text->Alignment() == a.Alignment);
     if (shape.ClassName() == QLatin1String("TdtpMemoShape"))
-        w.Check("chkWordWrap", text->WordWrap());
+        for (const char* name : {"chkWordWrap", "CbWordWrap"})
+            w.Check(name, text->WordWrap());
     w.Down("tbtnHorizondalFlip", shape.Mirrored());
     w.Down("btnTextHFlip", w.IsDown("tbtnHorizondalFlip"));
     w.Down("btnTextFlipH", w.IsDown("tbtnHorizondalFlip"));
@@ -398,7 +406,7 @@ void TToolSync::FillEffectControls(TdtpShape& shape)
                     FillGradient(w, *gradient);
                     TurnOnReplace(w, gradient->Replace());
                 }
-            } else if (!metafile) {
+            } else {
                 if (gradient->PaletteMethod() == 0) {
                     FillGradient(w, *gradient);
                     w.Swatch("PanelGradientC1", WindowsColor(gradient->Color1()));

@@ -14,14 +14,18 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <algorithm>
+#include <memory>
 
 namespace {
 
 using namespace tools;
 
-// One side of the size tools: the slider, its partner of the other side and the spin edits.
+// One side of the size tools: the slider, its twin of the same side, its partner of the other side
+// and the spin edits.
 struct TSide {
     const char* Slider;
+    const char* Twin;
     const char* Partner;
     const char* Spin;
     const char* PartnerSpin;
@@ -29,10 +33,10 @@ struct TSide {
 };
 
 constexpr TSide kSides[] = {
-    {"XTBShapesWidth", "XTBShapesHeight", "spinAlWidth", "spinAlHeight", true},
-    {"XTBObjectWidth", "XTBObjectHeight", "spinAlWidth", "spinAlHeight", true},
-    {"XTBShapesHeight", "XTBShapesWidth", "spinAlHeight", "spinAlWidth", false},
-    {"XTBObjectHeight", "XTBObjectWidth", "spinAlHeight", "spinAlWidth", false},
+    {"XTBShapesWidth", "XTBObjectWidth", "XTBShapesHeight", "spinAlWidth", "spinAlHeight", true},
+    {"XTBObjectWidth", "XTBShapesWidth", "XTBObjectHeight", "spinAlWidth", "spinAlHeight", true},
+    {"XTBShapesHeight", "XTBObjectHeight", "XTBShapesWidth", "spinAlHeight", "spinAlWidth", false},
+    {"XTBObjectHeight", "XTBShapesHeight", "XTBObjectWidth", "spinAlHeight", "spinAlWidth", false},
 };
 
 constexpr const char* kDials[] = {"RadioDialAdvToolPanel", "dialNewRotateObject", "dialTextNormalNewRotate"};
@@ -42,22 +46,52 @@ QSpinBox* Spin(IMainContext& context, const char* name)
     return context.Control<QSpinBox>(QString::fromLatin1(name));
 }
 
-void SetSize(IMainContext& context, const TSide& side, int value)
+// Counts the size operations running, so that the spin edits they set do not start new ones.
+struct TSizing {
+    int Depth = 0;
+};
+
+class TSizingScope {
+public:
+    explicit TSizingScope(TSizing& sizing) : FSizing(sizing) { ++FSizing.Depth; }
+    ~TSizingScope() { --FSizing.Depth; }
+    TSizingScope(const TSizingScope&) = delete;
+    TSizingScope& operator=(const TSizingScope&) = delete;
+
+private:
+    TSizing& FSizing;
+};
+
+void SetSize(IMainContext& context, TSizing& sizing, const TSide& side, int value)
 {
+    const TSizingScope scope(sizing);
     TdtpDocument& document = context.Document();
     if (side.Width)
         svc::SetSelectionWidth(document, value);
     else
         svc::SetSelectionHeight(document, value);
-    Spin(context, side.Spin)->setValue(value);
+    // The reload sets every twin from the shape itself; passing the value on would feed stale
+    // twins back into each other.
+    if (svc::RoutineState().ShapeToolsLoading)
+        return;
+    QSpinBox* spin = Spin(context, side.Spin);
+    spin->setValue(value);
+    // The twin slider ends at the spin edit's value (clamped) and applies it again, as the spin
+    // edit's own change would have it; it stops here once it holds that value.
+    auto* twin = context.Control<TTrackBar>(QString::fromLatin1(side.Twin));
+    if (twin->Position() != spin->value())
+        twin->SetPosition(spin->value());
     // A multi-selection follows its first shape's other side.
     TdtpShape* first = document.GetSelection(0);
     if (!first)
         return;
-    const int other = plat::RoundInt(side.Width ? first->DocHeight() : first->DocWidth());
-    if (Position(context, side.Partner) == other)
+    auto* partner = context.Control<TTrackBar>(QString::fromLatin1(side.Partner));
+    // Compared with what the slider can hold, so that twins stop once they agree.
+    const int other = std::clamp(plat::RoundInt(side.Width ? first->DocHeight() : first->DocWidth()),
+                                 partner->Min(), partner->Max());
+    if (partner->Position() == other)
         return;
-    SetPosition(context, side.Partner, other);
+    partner->SetPosition(other);
     Spin(context, side.PartnerSpin)->setValue(other);
 }
 
@@ -132,8 +166,10 @@ int DialFromBoxValue(int value)
 
 void BindObjectTools(IMainContext& context)
 {
+    auto sizing = std::make_shared<TSizing>();
     for (const TSide& side : kSides)
-        OnSlider(context, side.Slider, [&context, &side](int value) { SetSize(context, side, value); });
+        OnSlider(context, side.Slider,
+                 [&context, sizing, &side](int value) { SetSize(context, *sizing, side, value); });
     const struct {
         const char* Spin;
         const char* Sliders[2];
@@ -144,9 +180,15 @@ void BindObjectTools(IMainContext& context)
         const char* name = spin.Spin;
         const char* first = spin.Sliders[0];
         const char* second = spin.Sliders[1];
-        QObject::connect(box, &QSpinBox::valueChanged, box, [&context, name, first, second](int value) {
+        // Only the user's own values size the selection: a size operation or the reload that shows a
+        // shape's size in the spin edit would otherwise fight it (a memo text that fits its height to
+        // its lines never agrees).
+        auto skip = [&context, sizing, name] {
+            return sizing->Depth > 0 || svc::RoutineState().ShapeToolsLoading || !SpinHasText(context, name);
+        };
+        QObject::connect(box, &QSpinBox::valueChanged, box, [&context, skip, first, second](int value) {
             Quietly([&] {
-                if (!SpinHasText(context, name))
+                if (skip())
                     return;
                 SetPosition(context, first, value);
                 SetPosition(context, second, value);

@@ -113,10 +113,10 @@ void BindShapeTools(IMainContext& context)
             svc::SetSelectionOutlineWidth(context.Document(), value);
             SetPosition(context, "XTBShapesOutlineWidth", value);
         });
-    for (const char* name : {"CbShapesOutline", "CbOutLine", "CbAdvTpolyOut"})
-        OnCheck(context, name, [&context](bool on) { svc::SetSelectionUseOutline(context.Document(), on); });
-    for (const char* name : {"CbShapesFillColor", "cbfill", "cbAdvTPolFill"})
-        OnCheck(context, name, [&context](bool on) { svc::SetSelectionUseFill(context.Document(), on); });
+    OnCheckTwins(context, {"CbShapesOutline", "CbOutLine", "CbAdvTpolyOut"},
+                 [&context](bool on) { svc::SetSelectionUseOutline(context.Document(), on); });
+    OnCheckTwins(context, {"CbShapesFillColor", "cbfill", "cbAdvTPolFill"},
+                 [&context](bool on) { svc::SetSelectionUseFill(context.Document(), on); });
     OnSlider(context, "XTRFillOpacity",
              [&context](int value) { svc::SetSelectionFillAlpha(context.Document(), value); });
     OnSlider(context, "XTBShapesfillOpacity", [&context](int value) {

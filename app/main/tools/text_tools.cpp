@@ -120,6 +120,8 @@ void BindTextTools(IMainContext& context)
     });
     OnCheck(context, "cbAdvTAutoSize",
             [&context](bool on) { svc::SetSelectionAutoSize(context.Document(), on); });
+    OnCheckTwins(context, {"CbWordWrap", "chkWordWrap"},
+                 [&context](bool on) { svc::SetSelectionWordWrap(context.Document(), on); });
     OnColor(context, "ccbOutLineTextColor",
             [&context](TColor color) { svc::SetSelectionTextOutlineColor(context.Document(), color); });
     OnSlider(context, "XTBOutlineWidth",

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
+#include <vector>
 
 namespace tools {
 
@@ -43,6 +44,21 @@ void OnCheck(IMainContext& context, const char* name, std::function<void(bool)> 
     auto* box = context.Control<QAbstractButton>(N(name));
     QObject::connect(box, &QAbstractButton::toggled, box,
                      [handler = std::move(handler)](bool on) { Quietly([&] { handler(on); }); });
+}
+
+void OnCheckTwins(IMainContext& context, std::initializer_list<const char*> names,
+                  const std::function<void(bool)>& handler)
+{
+    std::vector<QAbstractButton*> boxes;
+    for (const char* name : names)
+        boxes.push_back(context.Control<QAbstractButton>(N(name)));
+    for (QAbstractButton* box : boxes)
+        QObject::connect(box, &QAbstractButton::toggled, box, [box, boxes, handler](bool on) {
+            Quietly([&] { handler(on); });
+            for (QAbstractButton* twin : boxes)
+                if (twin != box)
+                    twin->setChecked(on);
+        });
 }
 
 void OnRadio(IMainContext& context, const char* name, std::function<void()> handler)

@@ -3,16 +3,19 @@
 #include "app/main/sync/tool_sync.h"
 #include "app/services/routines/routine_state.h"
 #include "app/widgets/color_picker_button.h"
+#include "app/widgets/gradient_preview.h"
 #include "app/widgets/rotation_dial.h"
 #include "app/widgets/track_bar.h"
 #include "engine/effects/dtp_gradient_effect.h"
 #include "engine/effects/dtp_shadow_effect.h"
 #include "engine/shapes/dtp_bitmap_shape.h"
+#include "engine/shapes/dtp_exposed_metafile.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
 #include "engine/shapes/dtp_star_shape.h"
 #include "engine/text/dtp_text_shape.h"
 #include "tests/app/main/support/main_test_support.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -79,6 +82,74 @@ TEST_F(ToolSyncTest, StarAndShadowValuesAreScaledIntoTheirSliders)
     EXPECT_EQ(Pos("XTBObjectHeight"), 20);
     EXPECT_EQ(C<QSpinBox>("spinAlWidth")->value(), 40);
     EXPECT_FALSE(svc::RoutineState().ShapeToolsLoading);
+}
+
+TEST_F(ToolSyncTest, EdgeCountIsHalfTheCornersRoundedToEven)
+{
+    auto* star = Add<TdtpStarShape>();
+    // 9 corners give 4.5, which rounds to 4 and stops at the slider's minimum 5.
+    const std::pair<int, int> cases[] = {{10, 5}, {11, 6}, {13, 6}, {15, 8}, {9, 5}, {40, 20}};
+    for (const auto& [corners, edges] : cases) {
+        star->SetCornerCount(corners);
+        Form->RefreshShapeTools();
+        EXPECT_EQ(Pos("XtbStarEdgeUnit"), edges) << corners << " corners";
+    }
+}
+
+TEST_F(ToolSyncTest, TextAlignmentPressesItsButtonsAndReleasesTheOthers)
+{
+    auto* text = Add<TdtpTextShape>();
+    const struct {
+        int Alignment;
+        const char* Names[3];
+    } rows[] = {
+        {0, {"tbtnTextAlignleft", "btnTextLeftAlign", "btnLAlign"}},
+        {2, {"tbtnTextAlignCenter", "btnTextCenterAlign", "btnCAlign"}},
+        {1, {"tbtnTextAlignRight", "btnTextRightAlign", "btnRAlign"}},
+    };
+    auto down = [this](const char* name) {
+        if (auto* action = qobject_cast<QAction*>(Form->Controls().Find(name)))
+            return action->isChecked();
+        return C<QAbstractButton>(name)->isChecked();
+    };
+    for (int alignment : {0, 1, 2, 0}) {
+        text->SetAlignment(alignment);
+        Form->RefreshShapeTools();
+        for (const auto& row : rows)
+            for (const char* name : row.Names)
+                EXPECT_EQ(down(name), row.Alignment == alignment) << name << " at " << alignment;
+    }
+    EXPECT_EQ(text->Alignment(), 0);
+}
+
+// A metafile is loaded like a picture only while the first selected shape has Tag 1; otherwise its
+// gradient takes the row of every other shape, swatches and preview included.
+TEST_F(ToolSyncTest, MetafileGradientRowFollowsTheFirstShapesTag)
+{
+    auto* metafile = Add<TdtpExposedMetafile>();
+    auto* gradient = svc::EffectSlot<TdtpGradientEffect>(metafile, svc::kSlotGradient);
+    ASSERT_TRUE(gradient);
+    gradient->SetEnabled(true);
+    gradient->SetPaletteMethod(0);
+    gradient->SetColor1(0xFF112233);
+    gradient->SetColor2(0x80445566);
+    gradient->SetDirection(3);
+    auto swatch = [this](const char* name) { return C<QWidget>(name)->property("swatchColor").toUInt(); };
+    Form->RefreshShapeTools();
+    EXPECT_EQ(Color("CcbGradientColor1"), TColor(0x332211));
+    EXPECT_EQ(Color("CcbGradientColor2"), TColor(0x665544));
+    EXPECT_EQ(Pos("XTBgradientAlpha2"), 0x80);
+    EXPECT_EQ(swatch("PanelGradientC1"), 0x332211u);
+    EXPECT_EQ(swatch("PanelGradientC4"), 0x665544u);
+    EXPECT_EQ(C<TGradientPreview>("GradientTextpatten")->EndColor(), TColor(0x665544));
+    EXPECT_EQ(C<QComboBox>("CbgradientDirection")->currentIndex(), 3);
+
+    // With Tag 1 only the colour buttons and alphas; swatches and direction keep their reset.
+    metafile->SetTag(1);
+    Form->RefreshShapeTools();
+    EXPECT_EQ(Color("CcbGradientColor2"), TColor(0x665544));
+    EXPECT_EQ(swatch("PanelGradientC1"), 0xF3E3D2u);
+    EXPECT_EQ(C<QComboBox>("CbgradientDirection")->currentIndex(), 0);
 }
 
 TEST_F(ToolSyncTest, MonoColourIsBlackWhenItsSlotIsOffOrMissing)

@@ -8,6 +8,7 @@
 #include "platform/screen_sampler.h"
 #include "tests/app/main/tools/tools_test_support.h"
 
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -144,6 +145,30 @@ TEST_F(ScreenPickerTest, APressGivesTheColourToItsTarget)
     Press(Qt::LeftButton);
     EXPECT_EQ(Doc().GetCurrentPage()->PageColor(), TColor(99 << 16));
     EXPECT_EQ(Picker->Target(), 2);
+}
+
+// The press is the window's own first (effect bars back to Shadow Tools alone, the shape list
+// filled again), while the pick still runs; then the pick ends.
+TEST_F(ScreenPickerTest, ThePressThatEndsAPickRunsTheWindowsOwnHandlingFirst)
+{
+    SetMethod(0);
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        C<QWidget>("AdvToolBarShadowTool")->hide();
+        C<QWidget>("AdvToolBarFrameTool")->show();
+        auto* shapes = C<QListWidget>("LvShapesList");
+        shapes->clear();
+        bool pickingWhileFilled = false;
+        const auto connection = QObject::connect(shapes->model(), &QAbstractItemModel::rowsInserted, shapes,
+                                                 [&] { pickingWhileFilled = Picker->Picking(); });
+        Click("bColorPicker");
+        Press(button);
+        QObject::disconnect(connection);
+        EXPECT_FALSE(Picker->Picking());
+        EXPECT_EQ(shapes->count(), 10) << button;
+        EXPECT_TRUE(pickingWhileFilled) << button;
+        EXPECT_TRUE(C<QWidget>("AdvToolBarFrameTool")->isHidden()) << button;
+        EXPECT_FALSE(C<QWidget>("AdvToolBarShadowTool")->isHidden()) << button;
+    }
 }
 
 TEST_F(ScreenPickerTest, ALostGrabEndsThePickWithoutAColour)
