@@ -111,10 +111,9 @@ void Validate(const QString& path, StoreConfig& config)
         throw Exception(
             QStringLiteral(
                 "No content store is configured (%1 missing), so templates and objects cannot be "
-                "downloaded. Its settings go in the [ContentStore] section of %2: Endpoint, "
-                "AccessKey and SecretKey, in a file only you may read (chmod 600). The environment "
-                "variables FRESCOLA_STORE_ENDPOINT, FRESCOLA_STORE_ACCESS_KEY and "
-                "FRESCOLA_STORE_SECRET_KEY may give them instead.")
+                "downloaded.\n\nIts settings go in the [ContentStore] section of\n%2\nin a file only "
+                "you may read (chmod 600), or in the environment variables "
+                "FRESCOLA_STORE_ENDPOINT, FRESCOLA_STORE_ACCESS_KEY and FRESCOLA_STORE_SECRET_KEY.")
                 .arg(missing.join(QStringLiteral(", ")), path));
     const QString scheme = config.Scheme.toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("http://"))

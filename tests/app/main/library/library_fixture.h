@@ -21,7 +21,7 @@ inline const QString kOffline = QStringLiteral(
 inline bool IsNoStoreMessage(const QString& text)
 {
     return text.startsWith(QStringLiteral("No content store is configured")) &&
-           text.contains(QStringLiteral("[ContentStore] section of /nonexistent/ContentStore.ini"));
+           text.contains(QStringLiteral("[ContentStore] section of\n/nonexistent/ContentStore.ini\n"));
 }
 
 // The content store settings for as long as the object lives: a store at host, or none at all.

@@ -350,7 +350,7 @@ TEST_F(DownloadTest, WithoutAContentStoreEveryDownloadSaysWhereItsSettingsGo)
         EXPECT_TRUE(box.Text.startsWith("No content store is configured (Endpoint, AccessKey, SecretKey "
                                         "missing), so templates and objects cannot be downloaded."))
             << box.Text.toStdString();
-        EXPECT_TRUE(box.Text.contains("[ContentStore] section of /nonexistent/ContentStore.ini"));
+        EXPECT_TRUE(box.Text.contains("[ContentStore] section of\n/nonexistent/ContentStore.ini\n"));
     }
     // No window, no pause, nothing asked of the network.
     EXPECT_TRUE(Delay->Waits.empty());
