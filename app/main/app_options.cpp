@@ -1,5 +1,7 @@
 #include "app/main/app_options.h"
 
+#include "app/services/outside_world.h"
+
 #include <QStringList>
 #include <QtGlobal>
 
@@ -23,4 +25,22 @@ TAppOptions TAppOptions::Parse(const QString& text)
 TAppOptions TAppOptions::FromEnvironment()
 {
     return Parse(qEnvironmentVariable("FRESCOLA_OPTIONS"));
+}
+
+namespace {
+
+class TNoNetwork : public svc::INetworkState {
+public:
+    bool IsOnline() override { return false; }
+};
+
+} // namespace
+
+void TAppOptions::ApplyToServices() const
+{
+    if (!Offline)
+        return;
+    svc::TServices services = svc::Services();
+    services.Network = std::make_shared<TNoNetwork>();
+    svc::InstallServices(std::move(services));
 }

@@ -58,7 +58,9 @@ int main(int argc, char** argv)
 
     int result = 0;
     {
-        auto window = std::make_unique<TfrmMain>(TAppOptions::FromEnvironment(), arguments);
+        const TAppOptions options = TAppOptions::FromEnvironment();
+        options.ApplyToServices();
+        auto window = std::make_unique<TfrmMain>(options, arguments);
         window->show();
         result = QApplication::exec();
     }

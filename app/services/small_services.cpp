@@ -28,6 +28,16 @@ bool ConnectContentStore()
     return store->ListBuckets(listing);
 }
 
+QString ContentStoreProblem()
+{
+    try {
+        LoadStoreConfig();
+        return {};
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
 bool IsOnline()
 {
     return Services().Network->IsOnline();

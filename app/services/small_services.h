@@ -9,6 +9,9 @@ namespace svc {
 // A new content store client from the store configuration, tested by listing the buckets. False
 // when the configuration is missing or refused, or the listing fails.
 bool ConnectContentStore();
+// Why no content store can be used: empty when its settings are complete and sound, otherwise a text
+// for the user saying what is wrong and where the settings go (never a secret).
+QString ContentStoreProblem();
 bool IsOnline();
 // Waits while processing events; returns early when the application is ending. Both go through the
 // delay service.

@@ -108,10 +108,13 @@ void Validate(const QString& path, StoreConfig& config)
     if (config.SecretKey.isEmpty())
         missing << QStringLiteral("SecretKey");
     if (!missing.isEmpty())
-        throw Exception(QStringLiteral("The content store is not configured: %1 missing. Set it in the "
-                                       "[ContentStore] section of %2 or in the FRESCOLA_STORE_ environment "
-                                       "variables.")
-                            .arg(missing.join(QStringLiteral(", ")), path));
+        throw Exception(
+            QStringLiteral(
+                "No content store is configured (%1 missing), so templates and objects cannot be "
+                "downloaded.\n\nIts settings go in the [ContentStore] section of\n%2\nin a file only "
+                "you may read (chmod 600), or in the environment variables "
+                "FRESCOLA_STORE_ENDPOINT, FRESCOLA_STORE_ACCESS_KEY and FRESCOLA_STORE_SECRET_KEY.")
+                .arg(missing.join(QStringLiteral(", ")), path));
     const QString scheme = config.Scheme.toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("http://"))
         config.Scheme = QStringLiteral("http://");

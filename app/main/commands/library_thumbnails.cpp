@@ -1,6 +1,7 @@
 #include "app/main/commands/library_thumbnails.h"
 
 #include "app/services/app_state.h"
+#include "app/services/content/content_download.h"
 #include "app/services/folders.h"
 #include "app/services/outside_world.h"
 #include "app/services/small_services.h"
@@ -138,12 +139,19 @@ void ShowOfflineMessage()
             "greatly enhanced by using the downloaded templates and objects."));
 }
 
+bool ReadyToDownload()
+{
+    // A missing store is said first: going online would not help.
+    if (svc::ExplainMissingContentStore())
+        return false;
+    if (svc::IsOnline())
+        return true;
+    ShowOfflineMessage();
+    return false;
+}
+
 void FetchWhenMissing(const QString& file, const std::function<void()>& download)
 {
-    if (QFileInfo::exists(file))
-        return;
-    if (svc::IsOnline())
+    if (!QFileInfo::exists(file) && ReadyToDownload())
         download();
-    else
-        ShowOfflineMessage();
 }

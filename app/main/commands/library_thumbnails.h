@@ -52,6 +52,9 @@ QStringList LoadCategoryThumbnails(QListWidget& list, svc::TContentKind kind, co
 
 // Shown wherever content would be downloaded but the computer is offline.
 void ShowOfflineMessage();
+// Whether a download the user asked for can start: false, after telling the user why, when no content
+// store is configured or the computer is offline.
+bool ReadyToDownload();
 // A file of the library that is missing is fetched by download when the computer is online;
 // offline, the user is told.
 void FetchWhenMissing(const QString& file, const std::function<void()>& download);

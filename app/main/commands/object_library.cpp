@@ -67,10 +67,8 @@ TObjectLibrary::TObjectLibrary(IMainContext& context) : FContext(context)
     connect(FContext.Control<QToolButton>(QStringLiteral("btnDownloadContent")), &QToolButton::clicked, this,
             [this] {
                 try {
-                    if (!svc::IsOnline()) {
-                        ShowOfflineMessage();
+                    if (!ReadyToDownload())
                         return;
-                    }
                     svc::DownloadNewCategories(svc::TContentKind::Objects);
                     LoadObjectCategories();
                 } catch (...) {

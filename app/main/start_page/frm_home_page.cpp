@@ -273,10 +273,8 @@ void TfrmHomePage::BuildPage()
     connect(cancel, &QPushButton::clicked, this, &TfrmHomePage::CancelPage);
     connect(open, &QPushButton::clicked, this, &TfrmHomePage::OpenProjectFile);
     auto both = [] {
-        if (!svc::IsOnline()) {
-            ShowOfflineMessage();
+        if (!ReadyToDownload())
             return;
-        }
         svc::DownloadNewCategories(TContentKind::Templates);
         svc::DownloadNewCategories(TContentKind::Objects);
     };
@@ -298,14 +296,7 @@ void TfrmHomePage::BuildPage()
         ShowToolBarPage(1);
         LoadObjectThumbnails();
     });
-    connect(pager, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == 0)
-            ShowTemplatesView();
-        else if (index == 1)
-            ShowObjectsView();
-        else
-            ShowMyProjects();
-    });
+    connect(pager, &QTabWidget::currentChanged, this, [this](int index) { ShowToolBarPage(index); });
     connect(findChild<QPushButton*>(QStringLiteral("btnTemplatesBig")), &QPushButton::clicked, this,
             &TfrmHomePage::ShowTemplatesView);
     connect(findChild<QPushButton*>(QStringLiteral("btnObjectsBig")), &QPushButton::clicked, this,
@@ -320,10 +311,8 @@ void TfrmHomePage::BuildPage()
     connect(objects, &QListWidget::itemDoubleClicked, this, &TfrmHomePage::InsertObject);
     connect(projects, &QTableWidget::cellDoubleClicked, this, [this](int row) { OpenRecentProject(row); });
     auto category = [](TContentKind kind) {
-        if (svc::IsOnline())
+        if (ReadyToDownload())
             svc::DownloadCategory(kind);
-        else
-            ShowOfflineMessage();
     };
     connect(findChild<QAction*>(QStringLiteral("mnuDownloadTemplateCategory")), &QAction::triggered, this,
             [category] { category(TContentKind::Templates); });
@@ -403,7 +392,9 @@ void TfrmHomePage::FirstActivation()
         }
         const bool noTemplates = GridIsEmpty(*Grid(TContentKind::Templates));
         const bool noObjects = GridIsEmpty(*Grid(TContentKind::Objects));
-        if (noTemplates || noObjects) {
+        // Without a content store there is nothing to fetch: the page is ready at once, and the download
+        // commands say what is missing.
+        if ((noTemplates || noObjects) && svc::ContentStoreProblem().isEmpty()) {
             if (svc::IsOnline()) {
                 if (noTemplates)
                     svc::DownloadNewCategories(TContentKind::Templates);
@@ -478,7 +469,7 @@ void TfrmHomePage::SetView(int bigButton, const QString& description)
 
 void TfrmHomePage::ShowTemplatesView()
 {
-    ShowToolBarPage(0);
+    SetPagerPage(0);
     const QSignalBlocker blocker(findChild<QTabWidget*>(QStringLiteral("PagerCategories")));
     findChild<QTabWidget*>(QStringLiteral("PagerCategories"))->setCurrentIndex(0);
     SetView(kTemplatesBig, QStringLiteral("Templates"));
@@ -486,7 +477,7 @@ void TfrmHomePage::ShowTemplatesView()
 
 void TfrmHomePage::ShowObjectsView()
 {
-    ShowToolBarPage(1);
+    SetPagerPage(1);
     const QSignalBlocker blocker(findChild<QTabWidget*>(QStringLiteral("PagerCategories")));
     findChild<QTabWidget*>(QStringLiteral("PagerCategories"))->setCurrentIndex(1);
     SetView(kObjectsBig, QStringLiteral("Objects"));
@@ -494,14 +485,14 @@ void TfrmHomePage::ShowObjectsView()
 
 void TfrmHomePage::ShowMyProjects()
 {
-    ShowToolBarPage(2);
+    SetPagerPage(2);
     LoadRecentProjects();
     SetView(kMyProjectsBig, QStringLiteral("My Projects"));
 }
 
 void TfrmHomePage::ShowResources()
 {
-    ShowToolBarPage(3);
+    SetPagerPage(3);
     findChild<QPushButton*>(QString::fromLatin1(kBigButtons[kResourcesBig]))->setChecked(true);
     for (int i : {kTemplatesBig, kObjectsBig, kMyProjectsBig, kBlankBig})
         findChild<QPushButton*>(QString::fromLatin1(kBigButtons[i]))->setChecked(false);
@@ -510,25 +501,23 @@ void TfrmHomePage::ShowResources()
 
 // ---- My Projects ----
 
-QString TfrmHomePage::RecentProjectHtml(const QString& fileName, const QString& storedDate)
+QString TfrmHomePage::LastModifiedText(const QString& path, const QString& storedDate)
 {
-    // A stored date that does not read as one is shown as it was stored.
-    QString date = storedDate;
-    const QLocale locale = QLocale::system();
-    QDateTime when = locale.toDateTime(storedDate, QLocale::ShortFormat);
-    if (!when.isValid()) {
-        const QDate day = locale.toDate(storedDate, QLocale::ShortFormat);
-        if (day.isValid())
-            when = day.startOfDay();
-    }
-    if (when.isValid())
-        date = locale.toString(when, QLocale::ShortFormat);
+    // The entry keeps the day of the save only; the file knows its time as well.
+    const QFileInfo file(path);
+    if (file.isFile())
+        return QLocale::system().toString(file.lastModified(), QLocale::ShortFormat);
+    return storedDate;
+}
+
+QString TfrmHomePage::RecentProjectHtml(const QString& fileName, const QString& lastModified)
+{
     // The stray closing tags stay as written; the cell text colour is red.
     return QStringLiteral("<p></p><p align=\"left\"></font>File:  <font color=\"red\">") +
            fileName.toHtmlEscaped() +
            QStringLiteral(" </p><p align=\"left\"></font>Comments:  <font color=\"red\">Completed</p><p "
                           "align=\"left\"></font>Last modified:  <font color=\"red\">") +
-           date.toHtmlEscaped() + QStringLiteral("</p>");
+           lastModified.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 void TfrmHomePage::LoadRecentProjects()
@@ -568,7 +557,8 @@ void TfrmHomePage::LoadRecentProjects()
         picture->setPixmap(svc::ReadFormPicture(preview, QSize())
                                .scaled(QSize(83, 83), Qt::KeepAspectRatio, Qt::SmoothTransformation));
         grid->setCellWidget(row, 0, picture);
-        auto* text = new QLabel(RecentProjectHtml(info.fileName(), svc::RecentFileDate(path)), grid);
+        auto* text = new QLabel(
+            RecentProjectHtml(info.fileName(), LastModifiedText(path, svc::RecentFileDate(path))), grid);
         text->setTextFormat(Qt::RichText);
         text->setWordWrap(true);
         text->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -733,10 +723,14 @@ void TfrmHomePage::SetCategoryRow(TContentKind kind, int row, const QString& tex
 {
     if (row < 1 || row > Grid(kind)->rowCount())
         return;
-    auto* cell = new QTableWidgetItem(text);
+    QTableWidgetItem* cell = Grid(kind)->item(row - 1, 0);
+    if (!cell) {
+        cell = new QTableWidgetItem;
+        Grid(kind)->setItem(row - 1, 0, cell);
+    }
+    cell->setText(text);
     if (withImage)
         cell->setIcon(DownloadIcon());
-    Grid(kind)->setItem(row - 1, 0, cell);
 }
 
 int TfrmHomePage::AppendCategoryRow(TContentKind kind)
@@ -772,6 +766,17 @@ void TfrmHomePage::ReloadThumbnails(TContentKind kind)
 }
 
 void TfrmHomePage::ShowToolBarPage(int page)
+{
+    // A page of items comes with its view: heading, category tab and big buttons agree with it.
+    if (page == 0)
+        ShowTemplatesView();
+    else if (page == 1)
+        ShowObjectsView();
+    else
+        ShowMyProjects();
+}
+
+void TfrmHomePage::SetPagerPage(int page)
 {
     auto* pager = findChild<QTabWidget*>(QStringLiteral("ToolBarPager"));
     const QSignalBlocker blocker(pager);

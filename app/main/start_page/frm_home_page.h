@@ -62,8 +62,11 @@ public:
     const QStringList& TemplateFiles() const { return FTemplateFiles; }
     const QStringList& ObjectFiles() const { return FObjectFiles; }
 
+    // When a recent project was last changed, in the system's short date and time format: the file's
+    // own time; a file that is gone shows the date its entry keeps.
+    static QString LastModifiedText(const QString& path, const QString& storedDate);
     // The rich text of a recent project's cell.
-    static QString RecentProjectHtml(const QString& fileName, const QString& storedDate);
+    static QString RecentProjectHtml(const QString& fileName, const QString& lastModified);
 
     // ---- svc::IContentViews ----
     QWidget* Owner() override;
@@ -90,6 +93,8 @@ private:
     void BuildPage();
     void FirstActivation();
     void SetView(int bigButton, const QString& description);
+    // The tool bar pager's page alone.
+    void SetPagerPage(int page);
     QTableWidget* Grid(svc::TContentKind kind) const;
     QListWidget* ItemList(svc::TContentKind kind) const;
     // The current category of a grid: trimmed and without its size caption.

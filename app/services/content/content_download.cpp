@@ -9,6 +9,7 @@
 #include "app/services/folders.h"
 #include "app/services/form_support.h"
 #include "app/services/input_filters.h"
+#include "app/services/outside_world.h"
 #include "app/services/s3_storage.h"
 #include "app/services/small_services.h"
 
@@ -186,12 +187,15 @@ bool FetchToFile(TS3Storage& store, const QString& key, const QString& file)
     return false;
 }
 
-bool FetchAndExtract(TS3Storage& store, const QString& key, const QString& folder)
+bool FetchAndExtract(TS3Storage& store, const QString& key, const QString& folder,
+                     const std::function<void()>& fetched)
 {
     const QString package = HiddenTemporaryName(folder + '/' + LastPathPart(key));
     bool ok = FetchToNewFile(store, key, package);
     if (ok) {
         try {
+            if (fetched)
+                fetched();
             ExtractZipPackage(package, folder, Pump);
         } catch (const std::exception&) {
             ok = false;
@@ -201,11 +205,20 @@ bool FetchAndExtract(TS3Storage& store, const QString& key, const QString& folde
     return ok;
 }
 
+bool ExplainMissingContentStore()
+{
+    const QString problem = ContentStoreProblem();
+    if (problem.isEmpty())
+        return false;
+    ShowInformation(problem);
+    return true;
+}
+
 void DownloadTemplateCategories()
 {
     const TContentOperation operation;
     IContentViews* views = ContentViews();
-    if (!operation.Acquired() || !views)
+    if (!operation.Acquired() || !views || ExplainMissingContentStore())
         return;
     const TContentKind kind = TContentKind::Templates;
     const TWaitCursor cursor;
@@ -246,9 +259,10 @@ void DownloadTemplateCategories()
                     ForceFolders(folder);
                     const QString key = KindPrefix(kind) + category + "/Thumbnails.zip";
                     say("Downloading " + key);
-                    if (FetchAndExtract(*store, key, folder)) {
-                        say("Downloaded " + key);
-                        say("Extracting " + key);
+                    if (FetchAndExtract(*store, key, folder, [&] {
+                            say("Downloaded " + key);
+                            say("Extracting " + key);
+                        })) {
                         say("Extracted " + key);
                     } else {
                         fail("Failed in Downloading " + key);
@@ -270,7 +284,7 @@ void DownloadNewCategories(TContentKind kind)
 {
     const TContentOperation operation;
     IContentViews* views = ContentViews();
-    if (!operation.Acquired() || !views)
+    if (!operation.Acquired() || !views || ExplainMissingContentStore())
         return;
     const TWaitCursor cursor;
     views->ShowToolBarPage(kind == TContentKind::Templates ? 0 : 1);
@@ -297,8 +311,9 @@ void DownloadNewCategories(TContentKind kind)
             }
             for (int row = 1; row < views->CategoryRowCount(kind); ++row) {
                 const QString category = StripSizeSuffix(views->CategoryRowText(kind, row));
-                views->SetCategoryRow(kind, row,
-                                      category + SizeCaption(keys, CategoryPackageKey(kind, category)), true);
+                // Only the rows added by a download carry the new-category picture.
+                views->SetCategoryRow(
+                    kind, row, category + SizeCaption(keys, CategoryPackageKey(kind, category)), false);
             }
             if (kind == TContentKind::Templates) {
                 views->SortCategories(TContentKind::Templates);
@@ -319,7 +334,7 @@ void DownloadCategory(TContentKind kind)
 {
     const TContentOperation operation;
     IContentViews* views = ContentViews();
-    if (!operation.Acquired() || !views)
+    if (!operation.Acquired() || !views || ExplainMissingContentStore())
         return;
     const TWaitCursor cursor;
     const QString category = StripSizeSuffix(views->CurrentCategoryCell(kind).trimmed());
@@ -399,7 +414,7 @@ void DownloadItem(TContentKind kind)
 {
     const TContentOperation operation;
     IContentViews* views = ContentViews();
-    if (!operation.Acquired() || !views)
+    if (!operation.Acquired() || !views || ExplainMissingContentStore())
         return;
     DownloadOneItem(kind, views->SelectedItemCaption(kind),
                     StripSizeSuffix(views->CurrentCategoryCell(kind).trimmed()), true);
@@ -409,7 +424,7 @@ void DownloadObjectImage()
 {
     const TContentOperation operation;
     IContentViews* views = ContentViews();
-    if (!operation.Acquired() || !views)
+    if (!operation.Acquired() || !views || ExplainMissingContentStore())
         return;
     DownloadOneItem(TContentKind::Objects, views->MainSelectedObjectCaption(),
                     views->MainObjectCategory().trimmed(), false);

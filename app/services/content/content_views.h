@@ -20,7 +20,8 @@ public:
     // The kind's category grid: row 0 is its heading, categories follow.
     virtual int CategoryRowCount(TContentKind kind) = 0;
     virtual QString CategoryRowText(TContentKind kind, int row) = 0;
-    // Sets a row's text; withImage puts the grid's image 2 before it, top aligned.
+    // Sets a row's text; withImage puts the grid's image 2 before it, top aligned, otherwise the row keeps
+    // the picture it has.
     virtual void SetCategoryRow(TContentKind kind, int row, const QString& text, bool withImage) = 0;
     // Appends an empty row and returns its index.
     virtual int AppendCategoryRow(TContentKind kind) = 0;

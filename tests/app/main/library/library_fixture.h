@@ -17,6 +17,41 @@ inline const QString kOffline = QStringLiteral(
     "your "
     "Graphic Design, but the experience is greatly enhanced by using the downloaded templates and objects.");
 
+// What the download commands say when no content store is configured.
+inline bool IsNoStoreMessage(const QString& text)
+{
+    return text.startsWith(QStringLiteral("No content store is configured")) &&
+           text.contains(QStringLiteral("[ContentStore] section of\n/nonexistent/ContentStore.ini\n"));
+}
+
+// The content store settings for as long as the object lives: a store at host, or none at all.
+class TStoreSettings {
+public:
+    explicit TStoreSettings(const QString& host = {})
+    {
+        qputenv("FRESCOLA_STORE_SETTINGS", "/nonexistent/ContentStore.ini");
+        if (host.isEmpty())
+            return;
+        qputenv("no_proxy", "127.0.0.1");
+        qputenv("FRESCOLA_STORE_ENDPOINT", host.toUtf8());
+        qputenv("FRESCOLA_STORE_SCHEME", "http");
+        qputenv("FRESCOLA_STORE_ACCESS_KEY", kAccessKey);
+        qputenv("FRESCOLA_STORE_SECRET_KEY", kSecretKey);
+    }
+    ~TStoreSettings()
+    {
+        for (const char* name :
+             {"FRESCOLA_STORE_SETTINGS", "FRESCOLA_STORE_ENDPOINT", "FRESCOLA_STORE_SCHEME",
+              "FRESCOLA_STORE_ACCESS_KEY", "FRESCOLA_STORE_SECRET_KEY"})
+            qunsetenv(name);
+    }
+    TStoreSettings(const TStoreSettings&) = delete;
+    TStoreSettings& operator=(const TStoreSettings&) = delete;
+
+    static constexpr const char* kAccessKey = "AKIDLIBRARY000000001";
+    static constexpr const char* kSecretKey = "library-secret";
+};
+
 inline QByteArray Png(QSize size, QColor colour)
 {
     QImage image(size, QImage::Format_ARGB32);

@@ -158,17 +158,23 @@ TEST_F(ObjectLibraryTest, AnEmptyContentFolderOffersTheDownload)
     EXPECT_EQ(List()->count(), 0);
     EXPECT_TRUE(Lib().ObjectFileNames().isEmpty());
 
-    // Its button: offline, the reason; online, the download, then the library read again.
+    // Its button: without a store, where its settings go; offline, the reason; online, the download, then
+    // the library read again.
+    {
+        const librarytest::TStoreSettings none;
+        C<QToolButton>("btnDownloadContent")->click();
+    }
+    ASSERT_EQ(Messages->Boxes.size(), 1u);
+    EXPECT_TRUE(librarytest::IsNoStoreMessage(Messages->Boxes.back().Text));
+    const librarytest::TStoreSettings store(QStringLiteral("127.0.0.1:1"));
     Network->Online = false;
     C<QToolButton>("btnDownloadContent")->click();
-    EXPECT_EQ(Messages->Boxes.size(), 1u);
+    EXPECT_EQ(Messages->Boxes.size(), 2u);
     EXPECT_EQ(Messages->Boxes.back().Text, kOffline);
     Network->Online = true;
-    qputenv("FRESCOLA_STORE_SETTINGS", "/nonexistent/ContentStore.ini");
     Content.Thumbnail("Birds", "Wren", Png(QSize(8, 8), Qt::gray));
     C<QToolButton>("btnDownloadContent")->click();
-    qunsetenv("FRESCOLA_STORE_SETTINGS");
-    EXPECT_EQ(Messages->Boxes.size(), 1u) << "the download's own window says why it failed";
+    EXPECT_EQ(Messages->Boxes.size(), 2u) << "the download's own window says why it failed";
     EXPECT_EQ(Grid()->item(0, 0)->text(), QStringLiteral("Birds"));
     EXPECT_TRUE(C<QWidget>("btnDownloadContent")->isHidden());
 }
@@ -228,6 +234,7 @@ TEST_F(ObjectLibraryTest, AMissingPictureIsDownloadedOrStoodInFor)
         {"nothing at all", false, {kOffline, "Cannot find this Picture!"}, QString()},
         {"a metafile of the name", true, {kOffline}, TdtpExposedMetafile::StaticClassName()},
     };
+    const librarytest::TStoreSettings store(QStringLiteral("127.0.0.1:1"));
     Network->Online = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);

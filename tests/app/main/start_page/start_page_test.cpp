@@ -4,6 +4,7 @@
 #include "app/main/commands/command_services.h"
 #include "app/main/commands/library_thumbnails.h"
 #include "app/main/start_page/frm_home_page.h"
+#include "app/services/content/content_download.h"
 #include "app/services/content/frm_s3_item.h"
 #include "app/services/projects.h"
 #include "app/services/registry_values.h"
@@ -26,11 +27,14 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
+using librarytest::IsNoStoreMessage;
 using librarytest::kOffline;
 using librarytest::Png;
+using librarytest::TStoreSettings;
 
 const QString kSaveQuestion =
     QStringLiteral("The current Graphic Design has been changed. Do you wish to save changes?");
@@ -112,6 +116,20 @@ protected:
         for (int i = 0; i < list->count(); ++i)
             captions << list->item(i)->text() + (ItemSubItem(*list->item(i)) == "1" ? " (red)" : "");
         return captions;
+    }
+    // The view the page shows: its heading, and whether the item pages, the category tab and the big
+    // buttons agree with it.
+    QString View() const
+    {
+        const QString heading = P<QLabel>("lblDesc1")->text();
+        const QStringList views = {"Templates", "Objects", "My Projects"};
+        const int view = int(views.indexOf(heading));
+        const char* const buttons[] = {"btnTemplatesBig", "btnObjectsBig", "btnMyLogoProjectsBig"};
+        bool agree = view >= 0 && P<QTabWidget>("ToolBarPager")->currentIndex() == view &&
+                     (view == 2 || P<QTabWidget>("PagerCategories")->currentIndex() == view);
+        for (int i = 0; i < 3; ++i)
+            agree = agree && P<QPushButton>(buttons[i])->isChecked() == (i == view);
+        return agree ? heading : heading + " (disagrees)";
     }
     QStringList Shown() const
     {
@@ -240,14 +258,47 @@ TEST_F(StartPageTest, RecentProjectsKeepTheirPlaceWhenAPreviewIsMissing)
 TEST_F(StartPageTest, TheRecentProjectCell)
 {
     const QString html =
-        TfrmHomePage::RecentProjectHtml(QStringLiteral("<b>.ywq"), QStringLiteral("not a date"));
+        TfrmHomePage::RecentProjectHtml(QStringLiteral("<b>.ywq"), QStringLiteral("9 Mar <2024>"));
     EXPECT_EQ(html, QStringLiteral(
                         "<p></p><p align=\"left\"></font>File:  <font color=\"red\">&lt;b&gt;.ywq </p><p "
                         "align=\"left\"></font>Comments:  <font color=\"red\">Completed</p><p "
-                        "align=\"left\"></font>Last modified:  <font color=\"red\">not a date</p>"));
-    const QString stored = QLocale::system().toString(QDate(2024, 3, 9), QLocale::ShortFormat);
-    const QString shown = QLocale::system().toString(QDate(2024, 3, 9).startOfDay(), QLocale::ShortFormat);
-    EXPECT_TRUE(TfrmHomePage::RecentProjectHtml("a.ywq", stored).contains(shown + "</p>"));
+                        "align=\"left\"></font>Last modified:  <font color=\"red\">9 Mar &lt;2024&gt;</p>"));
+}
+
+TEST_F(StartPageTest, MyProjectsShowWhenEachProjectWasLastChanged)
+{
+    const QString dated = Project("Dated", true);
+    const QDateTime changed(QDate(2024, 3, 9), QTime(14, 37, 5));
+    {
+        QFile file(dated);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(changed, QFileDevice::FileModificationTime));
+    }
+    // A project whose file is gone keeps the day its entry recorded.
+    const QString gone = Project("Gone", true);
+    svc::AppState().ProjectInfo.LastSaveDate = QDateTime(QDate(2023, 1, 2), QTime(8, 0));
+    for (const QString& path : {gone, dated})
+        svc::AddRecentFile(path);
+    QFile::remove(gone);
+    const QLocale locale = QLocale::system();
+    const QString cases[][2] = {
+        {"Dated.ywq", locale.toString(changed, QLocale::ShortFormat)},
+        {"Gone.ywq", locale.toString(QDate(2023, 1, 2), QLocale::ShortFormat)},
+    };
+    Run([&](TfrmHomePage& page) {
+        P<QPushButton>("btnMyLogoProjectsBig")->click();
+        page.resize(page.size());
+        apptest::SaveScreenshot(page, QStringLiteral("start-page-my-projects"));
+        auto* grid = P<QTableWidget>("AdvSGMyProjects");
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(cases[i][0].toStdString());
+            auto* cell = qobject_cast<QLabel*>(grid->cellWidget(i + 1, 1));
+            ASSERT_NE(cell, nullptr);
+            EXPECT_TRUE(cell->text().contains(cases[i][0]));
+            EXPECT_TRUE(cell->text().endsWith("Last modified:  <font color=\"red\">" + cases[i][1] + "</p>"))
+                << cell->text().toStdString();
+        }
+    });
 }
 
 TEST_F(StartPageTest, BlankCanvasAsksFirstWhenTheDesignIsModified)
@@ -359,6 +410,7 @@ TEST_F(StartPageTest, AnObjectStartsABlankCanvasAndWaitsForItsPlace)
     EXPECT_FLOAT_EQ(shape->DocHeight(), 40);
 
     // Offline, an object still to download is not inserted and the page stays open.
+    const TStoreSettings store(QStringLiteral("127.0.0.1:1"));
     Network->Online = false;
     Messages->Boxes.clear();
     const int offline = Run([this](TfrmHomePage& page) {
@@ -386,6 +438,7 @@ TEST_F(StartPageTest, CancelShowsTheWindowWithItsDesign)
 
 TEST_F(StartPageTest, DownloadsOfflineSayWhy)
 {
+    const TStoreSettings store(QStringLiteral("127.0.0.1:1"));
     Network->Online = false;
     Run([](TfrmHomePage& page) {
         page.findChild<QPushButton*>("btnDownloadContent")->click();
@@ -429,31 +482,41 @@ class TWindowMessages : public svc::IDelayService {
 public:
     void Wait(int) override
     {
+        ++Pauses;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* item = qobject_cast<TfrmS3Item*>(w); item && !item->isHidden())
                 Seen << item->lblMainMessage()->text();
     }
+    int Pauses = 0;
     QStringList Seen;
 };
 
-TEST_F(StartPageTest, AnEmptyLibraryIsDownloadedOnFirstShowOrExplained)
+TEST_F(StartPageTest, AnEmptyLibraryIsFetchedOnFirstShowOnlyFromAConfiguredStore)
 {
     QDir(Content.Root()).removeRecursively();
+    storetest::StoreServer server(TStoreSettings::kAccessKey, TStoreSettings::kSecretKey,
+                                  "QTR_ContentDownloads");
+    server.AddObject("Tessaline/Templates/Animals/", {});
+    server.AddObject("Tessaline/Objects/Arrows/", {});
+    const QString cannot = QStringLiteral("File cannot be downloaded at this time.  Please try again later");
     const struct {
+        const char* What;
+        bool Store;
         bool Online;
         QStringList Boxes;
         QStringList Windows;
+        QString Templates, Objects; // the first category row after the first show
+        QString View;
     } cases[] = {
-        {false, {kOffline}, {}},
-        // Without a store to reach, templates fail first, then objects.
-        {true,
-         {},
-         {"Please connect to the Internet to download files.",
-          "Please connect to the Internet to download files."}},
+        {"no store: nothing tried, nothing said", false, true, {}, {}, "", "", "Templates"},
+        {"no store, offline", false, false, {}, {}, "", "", "Templates"},
+        {"a store, offline", true, false, {kOffline}, {}, "", "", "Templates"},
+        // The store has no thumbnail packages: each category says so.
+        {"a store", true, true, {}, {cannot, cannot}, "Animals -(0.00MB)", "Arrows -(0.00MB)", "Objects"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Online);
-        qputenv("FRESCOLA_STORE_SETTINGS", "/nonexistent/ContentStore.ini");
+        SCOPED_TRACE(c.What);
+        const TStoreSettings store(c.Store ? server.Host() : QString());
         auto windows = std::make_shared<TWindowMessages>();
         svc::TServices services = svc::Services();
         services.Delays = windows;
@@ -463,10 +526,63 @@ TEST_F(StartPageTest, AnEmptyLibraryIsDownloadedOnFirstShowOrExplained)
         Form->NewHomePage();
         EXPECT_EQ(P<QTableWidget>("AdvHomeTemplatePack")->rowCount(), 1);
         Run([](TfrmHomePage&) { QCoreApplication::processEvents(); });
-        qunsetenv("FRESCOLA_STORE_SETTINGS");
         EXPECT_EQ(Shown(), c.Boxes);
         EXPECT_EQ(windows->Seen, c.Windows);
+        EXPECT_EQ(windows->Pauses, int(c.Windows.size()));
+        auto first = [&](const char* grid) {
+            const QTableWidgetItem* cell = P<QTableWidget>(grid)->item(0, 0);
+            return cell ? cell->text() : QString();
+        };
+        EXPECT_EQ(first("AdvHomeTemplatePack"), c.Templates);
+        EXPECT_EQ(first("AdvObjectList"), c.Objects);
+        EXPECT_EQ(View(), c.View);
     }
+}
+
+TEST_F(StartPageTest, DownloadsWithoutAContentStoreSayWhereItsSettingsGo)
+{
+    const TStoreSettings none;
+    for (bool online : {true, false}) {
+        SCOPED_TRACE(online);
+        Network->Online = online;
+        Messages->Boxes.clear();
+        auto windows = std::make_shared<TWindowMessages>();
+        svc::TServices services = svc::Services();
+        services.Delays = windows;
+        svc::InstallServices(services);
+        Form->NewHomePage();
+        Run([](TfrmHomePage& page) {
+            for (const char* button : {"btnCheckForUpdates", "btnDownloadContent", "btnUpdateLogoContent"})
+                page.findChild<QPushButton*>(button)->click();
+            for (const char* item : {"mnuDownloadTemplateCategory", "mnuDownloadTemplate",
+                                     "Downloadobjectsfromserver1", "MenuItem1"})
+                page.findChild<QAction*>(item)->trigger();
+            // An object still to download.
+            DoubleClick(page.findChild<QListWidget*>("LvObjectsView"), QStringLiteral("Owl"));
+        });
+        // The main window's "Check For Updates...".
+        Form->Control<QToolButton>("btnDownloadContent")->click();
+        ASSERT_EQ(Messages->Boxes.size(), 9u);
+        for (const auto& box : Messages->Boxes)
+            EXPECT_TRUE(IsNoStoreMessage(box.Text)) << box.Text.toStdString();
+        EXPECT_EQ(windows->Pauses, 0);
+    }
+}
+
+TEST_F(StartPageTest, ADownloadShowsTheViewItFilled)
+{
+    storetest::StoreServer server(TStoreSettings::kAccessKey, TStoreSettings::kSecretKey,
+                                  "QTR_ContentDownloads");
+    server.AddObject("Tessaline/Objects/Arrows/", {});
+    const TStoreSettings store(server.Host());
+    Run([&](TfrmHomePage& page) {
+        EXPECT_EQ(View(), "Templates");
+        svc::DownloadNewCategories(svc::TContentKind::Objects);
+        EXPECT_EQ(View(), "Objects");
+        page.findChild<QTableWidget*>("AdvHomeTemplatePack")->setCurrentCell(0, 0);
+        svc::DownloadCategory(svc::TContentKind::Templates);
+        EXPECT_EQ(View(), "Templates");
+    });
 }
 
 } // namespace

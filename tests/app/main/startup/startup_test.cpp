@@ -1,9 +1,11 @@
 // The window's state once started, its close, and the help and tips it offers.
+#include "app/main/app_options.h"
 #include "app/main/help/help_system.h"
 #include "app/main/help/help_viewer.h"
 #include "app/main/help/tips_window.h"
 #include "app/main/main_status_bar.h"
 #include "app/main/sync/document_events.h"
+#include "app/services/small_services.h"
 #include "engine/document/dtp_document.h"
 #include "engine/shapes/dtp_star_shape.h"
 #include "engine/view/rs_ruler.h"
@@ -44,6 +46,15 @@ TEST_F(MainWindowTest, StartsWithInchRulersA300DpiDesignAndTheDefaultPage)
     EXPECT_EQ(Doc().UndoCount(), 0);
     EXPECT_LE(Form->width(), 1280);
     EXPECT_LE(Form->height(), 800);
+}
+
+TEST_F(MainWindowTest, TheOfflineOptionTakesTheNetworkForAbsent)
+{
+    Network->Online = true;
+    TAppOptions::Parse(QStringLiteral("no-splash-delay")).ApplyToServices();
+    EXPECT_TRUE(svc::IsOnline());
+    TAppOptions::Parse(QStringLiteral("no-start-page, Offline")).ApplyToServices();
+    EXPECT_FALSE(svc::IsOnline());
 }
 
 TEST_F(MainWindowTest, StatusBarShowsAnUnsavedProject)

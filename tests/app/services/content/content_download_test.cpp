@@ -14,7 +14,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <chrono>
+#include <tuple>
 
 using svc::TContentKind;
 using namespace std::chrono_literals;
@@ -43,7 +46,7 @@ public:
     void SetCategoryRow(TContentKind k, int row, const QString& text, bool image) override
     {
         G(k).Rows[row] = text;
-        G(k).Images[row] = image;
+        G(k).Images[row] = G(k).Images[row] || image;
     }
     int AppendCategoryRow(TContentKind k) override
     {
@@ -54,9 +57,13 @@ public:
     QString CurrentCategoryCell(TContentKind k) override { return G(k).Rows.value(G(k).Current); }
     void SortCategories(TContentKind k) override
     {
-        QStringList rows = G(k).Rows.mid(1);
-        rows.sort();
-        G(k).Rows = QStringList{G(k).Rows[0]} + rows;
+        // Each row keeps its picture.
+        QList<std::pair<QString, bool>> rows;
+        for (int i = 1; i < G(k).Rows.size(); ++i)
+            rows.append({G(k).Rows[i], G(k).Images[i]});
+        std::sort(rows.begin(), rows.end());
+        for (int i = 0; i < rows.size(); ++i)
+            std::tie(G(k).Rows[i + 1], G(k).Images[i + 1]) = rows[i];
         Calls << "sort " + svc::KindName(k);
     }
     void SelectCategoryRow(TContentKind k, int row) override
@@ -197,12 +204,38 @@ TEST_F(DownloadTest, TemplateCategoriesAreAddedOnceWithTheirThumbnails)
                              [](QWidget* w) { return qobject_cast<TfrmS3*>(w) != nullptr; }));
 }
 
+TEST_F(DownloadTest, TheStatusTellsEachStepOfAPackageWhenItBegins)
+{
+    // What the status line says each time events are processed, and whether the package is unpacked yet.
+    QStringList seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* s3 = qobject_cast<TfrmS3*>(w); s3 && !s3->isHidden()) {
+                const QString line =
+                    s3->lblMessage()->text() +
+                    (QFileInfo::exists(C("Thumbnails/Templates/Animals/Cat.png")) ? " [unpacked]" : "");
+                if (seen.isEmpty() || seen.back() != line)
+                    seen << line;
+            }
+    });
+    watch.start(0);
+    svc::DownloadTemplateCategories();
+    const QString key = QStringLiteral("Tessaline/Templates/Animals/Thumbnails.zip");
+    const qsizetype at = seen.indexOf("Downloading " + key);
+    ASSERT_GE(at, 0) << seen.join('\n').toStdString();
+    EXPECT_EQ(seen.mid(at, 4), QStringList({"Downloading " + key, "Downloaded " + key, "Extracting " + key,
+                                            "Extracted " + key + " [unpacked]"}));
+}
+
 TEST_F(DownloadTest, NewObjectCategoriesRefreshEveryCaption)
 {
     Views.Objects.Rows = {"Categories", "Shapes -(9.99MB)"};
-    Views.Objects.Images = {false, true};
+    Views.Objects.Images = {false, false};
     svc::DownloadNewCategories(TContentKind::Objects);
     EXPECT_EQ(Views.Objects.Rows, QStringList({"Categories", "Arrows -(0.00MB)", "Shapes -(0.00MB)"}));
+    // Only the new category is marked as new.
+    EXPECT_EQ(Views.Objects.Images, QList<bool>({false, true, false}));
     EXPECT_EQ(apptest::ReadFile(C("Thumbnails/Objects/Arrows/TB_Left.png")), "left");
     EXPECT_EQ(Views.Calls, QStringList({"page 1", "sort Objects", "select Objects 1", "reload Objects"}));
     EXPECT_EQ(Delay->Seen.Main, "Please wait while we download all the content in Arrows");
@@ -294,6 +327,35 @@ TEST_F(DownloadTest, AFailedRedownloadKeepsTheItem)
     EXPECT_TRUE(svc::FetchToFile(*store, "Tessaline/Templates/Birds/TemplatesIndividual/Owl.jqz",
                                  folder + "Drop.jqz"));
     EXPECT_EQ(apptest::ReadFile(folder + "Drop.jqz"), "owl template");
+}
+
+TEST_F(DownloadTest, WithoutAContentStoreEveryDownloadSaysWhereItsSettingsGo)
+{
+    for (const char* name :
+         {"FRESCOLA_STORE_ENDPOINT", "FRESCOLA_STORE_ACCESS_KEY", "FRESCOLA_STORE_SECRET_KEY"})
+        qunsetenv(name);
+    Views.Templates.Rows = {"Categories", "Birds"};
+    Views.Templates.Selected = "Owl";
+    Views.MainCategory = "Arrows";
+    Views.MainObject = "Left";
+    const int before = int(Server.Requests().size());
+    for (auto run :
+         {+[] { svc::DownloadTemplateCategories(); },
+          +[] { svc::DownloadNewCategories(TContentKind::Objects); },
+          +[] { svc::DownloadCategory(TContentKind::Templates); },
+          +[] { svc::DownloadItem(TContentKind::Templates); }, +[] { svc::DownloadObjectImage(); }})
+        run();
+    ASSERT_EQ(Messages->Boxes.size(), 5u);
+    for (const auto& box : Messages->Boxes) {
+        EXPECT_TRUE(box.Text.startsWith("No content store is configured (Endpoint, AccessKey, SecretKey "
+                                        "missing), so templates and objects cannot be downloaded."))
+            << box.Text.toStdString();
+        EXPECT_TRUE(box.Text.contains("[ContentStore] section of\n/nonexistent/ContentStore.ini\n"));
+    }
+    // No window, no pause, nothing asked of the network.
+    EXPECT_TRUE(Delay->Waits.empty());
+    EXPECT_EQ(int(Server.Requests().size()), before);
+    EXPECT_TRUE(Views.Calls.isEmpty());
 }
 
 TEST_F(DownloadTest, OneDownloadAtATime)
