@@ -9,7 +9,8 @@
 namespace {
 
 constexpr std::uint32_t kPixelOffset = 40;
-constexpr char kSoftware[10] = {'F', 'r', 'e', 's', 'c', 'o', 'l', 'a', ' ', '1'};
+// Ten bytes at offset 30: TIFF's text fields end with a zero, and the rest is padding.
+constexpr char kSoftware[10] = {'F', 'r', 'e', 's', 'c', 'o', 'l', 'a', '\0', '\0'};
 
 enum : std::uint16_t { kShort = 3, kLong = 4, kAscii = 2, kRational = 5 };
 

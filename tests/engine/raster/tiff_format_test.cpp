@@ -141,7 +141,10 @@ TEST(TiffWriter, WritesTheFixedLayoutFor3x1)
 
     ASSERT_EQ(got.size(), 235);
     EXPECT_EQ(got.toHex(' '), expected.toHex(' '));
-    EXPECT_FALSE(got.mid(30, 10).contains('\0')) << "ten characters, no terminating zero";
+    // A TIFF text field ends with a zero within its count, or readers warn about it.
+    const QByteArray software = got.mid(30, 10);
+    EXPECT_EQ(software.back(), '\0');
+    EXPECT_NE(software.front(), '\0') << "a text, not nothing";
 }
 
 TEST(TiffWriter, RefusesWhatItCannotDescribe)
