@@ -38,15 +38,19 @@ protected:
         });
     }
 
-    // Every box since the last call was raised, and each belongs to dialog.
-    void ExpectBoxesOf(const QWidget* dialog, const QStringList& texts)
+    // The boxes since the last call (those of texts when given, at least one otherwise), each belonging
+    // to dialog.
+    void ExpectBoxesOf(const QWidget* dialog, const QStringList& texts = {})
     {
         QStringList seen;
         for (const auto& box : Messages->Boxes) {
             seen << box.Text;
             EXPECT_EQ(box.Parent, dialog) << box.Text.toStdString();
         }
-        EXPECT_EQ(seen, texts);
+        if (texts.isEmpty())
+            EXPECT_FALSE(seen.isEmpty());
+        else
+            EXPECT_EQ(seen, texts);
         Messages->Boxes.clear();
     }
 
@@ -101,7 +105,7 @@ TEST_F(DialogMessagesTest, TheExportWizardsChecksAndResultLieOverTheWizard)
     EXPECT_EQ(svc::DialogParent(), Form.get()) << "the main window again once no dialog runs";
 }
 
-TEST_F(DialogMessagesTest, PreferencesAndNewSayWhatIsWrongOverThemselves)
+TEST_F(DialogMessagesTest, PreferencesSaveAndNewSayWhatIsWrongOverThemselves)
 {
     Running([&](QDialog& dialog) {
         auto* resolution = dialog.findChild<QLineEdit*>(QStringLiteral("txtResolution"));
@@ -113,12 +117,20 @@ TEST_F(DialogMessagesTest, PreferencesAndNewSayWhatIsWrongOverThemselves)
     Run("mnuResizeCanvas");
     ASSERT_EQ(Dialogs->Shown, QStringList{"TfrmPreferencePanel"});
 
+    Running([&](QDialog& dialog) {
+        auto& save = dynamic_cast<TfrmSave&>(dialog);
+        save.txtFileLocation()->setText(Folder->path());
+        save.txtFileName()->setText(QString());
+        save.btnOk()->click();
+        ExpectBoxesOf(&dialog);
+    });
+    Run("mnuSaveAs");
+    ASSERT_EQ(Dialogs->Shown, QStringList({"TfrmPreferencePanel", "TfrmSave"}));
+
     TfrmNew dialog(svc::DialogParent());
     dialog.open();
     dialog.txtFileLocation()->setText(Folder->path());
     dialog.txtResolution()->setText(QStringLiteral("24"));
     dialog.btnOk()->click();
-    ASSERT_FALSE(Messages->Boxes.empty());
-    for (const auto& box : Messages->Boxes)
-        EXPECT_EQ(box.Parent, &dialog) << box.Text.toStdString();
+    ExpectBoxesOf(&dialog);
 }
