@@ -73,9 +73,13 @@ void SavePDF(const QString& fileName, const TBitmap32& bitmap, const QSizeF& pic
         {
             QPdfWriter writer(&device);
             writer.setResolution(kWriterDpi);
-            writer.setPageLayout(
-                QPageLayout(QPageSize(pictureInches, QPageSize::Inch, QString(), QPageSize::ExactMatch),
-                            QPageLayout::Portrait, QMarginsF(), QPageLayout::Inch));
+            // Page sizes are whole points: a picture smaller than one keeps a page of one.
+            const QSizeF page(std::max(pictureInches.width(), 1.0 / 72),
+                              std::max(pictureInches.height(), 1.0 / 72));
+            if (!writer.setPageLayout(
+                    QPageLayout(QPageSize(page, QPageSize::Inch, QString(), QPageSize::ExactMatch),
+                                QPageLayout::Portrait, QMarginsF(), QPageLayout::Inch)))
+                throw Exception(QStringLiteral("The PDF page cannot take the picture's size"));
             QPainter painter;
             if (!painter.begin(&writer))
                 throw Exception(QStringLiteral("Cannot start the PDF document"));

@@ -170,9 +170,11 @@ TEST_F(ExportJobTest, PdfIsOnePageOfThePicturesSizeThatThePictureFills)
     EXPECT_EQ(image[12], "300");
     EXPECT_EQ(image[13], "300");
 
-    // 5 x 2.5 inches is 360 x 180 points: the page is the picture, whatever its proportions.
+    // 5 x 2.5 inches is 360 x 180 points: the page is the picture, whatever its proportions; a page
+    // is at least a point.
     for (const auto& [width, height, pageSize] :
-         {std::tuple{1500.0f, 1500.0f, "360 x 360 pts"}, std::tuple{1500.0f, 750.0f, "360 x 180 pts"}}) {
+         {std::tuple{1500.0f, 1500.0f, "360 x 360 pts"}, std::tuple{1500.0f, 750.0f, "360 x 180 pts"},
+          std::tuple{1.0f, 1.0f, "1 x 1 pts"}}) {
         Job(QStringLiteral("page"), QStringLiteral("pdf"), width, height);
         procExport();
         ASSERT_EQ(ExportJob().ExportFailed, 0);
