@@ -36,7 +36,9 @@ bool TFormDialog::HandleKey(QKeyEvent* event)
         reject();
         return true;
     case plat::kKeyReturn:
-        OkClick();
+        // A held Enter would otherwise answer every check and stage that follows.
+        if (!event->isAutoRepeat())
+            OkClick();
         return true;
     case 112: // F1
         if (svc::IMainWindow* main = svc::frmMain())

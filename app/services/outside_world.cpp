@@ -80,6 +80,10 @@ public:
         case TMsgButtons::YesNoCancel:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
+        case TMsgButtons::YesNoDefaultNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::No);
+            break;
         }
         box.exec();
         switch (box.standardButton(box.clickedButton())) {
@@ -90,7 +94,7 @@ public:
         case QMessageBox::No:
             return mrNo;
         default:
-            return buttons == TMsgButtons::YesNo ? mrNo : mrCancel;
+            return buttons == TMsgButtons::YesNo || buttons == TMsgButtons::YesNoDefaultNo ? mrNo : mrCancel;
         }
     }
 };
@@ -214,6 +218,10 @@ void InstallServices(TServices services)
 
 QWidget* DialogParent()
 {
+    // The modal window that is running owns what it raises: a dialog that stays on top would otherwise
+    // cover a box given the main window.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
     IMainWindow* main = frmMain();
     return main ? main->Window() : nullptr;
 }
@@ -240,8 +248,18 @@ QString QtFileFilter(const QString& filter)
         patterns.removeAll(QString());
         if (description.isEmpty() && patterns.isEmpty())
             continue;
-        // Qt reads the last parenthesised group as the patterns, so they always go last.
-        entries << description + " (" + patterns.join(' ') + ")";
+        // Qt reads the last parenthesised group as the patterns, so they always go last; a description
+        // that already ends with them keeps its text and gets them once, in Qt's form.
+        static const QRegularExpression trailingGroup(QStringLiteral("\\s*\\(([^()]*)\\)$"));
+        QString text = description;
+        const QRegularExpressionMatch group = trailingGroup.match(description);
+        if (group.hasMatch() && !patterns.isEmpty()) {
+            static const QRegularExpression separators(QStringLiteral("[;, ]"));
+            const QStringList own = group.captured(1).split(separators, Qt::SkipEmptyParts);
+            if (own.join(';').compare(patterns.join(';'), Qt::CaseInsensitive) == 0)
+                text.truncate(group.capturedStart());
+        }
+        entries << text + " (" + patterns.join(' ') + ")";
     }
     return entries.join(";;");
 }

@@ -19,7 +19,9 @@ namespace svc {
 enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 
 enum class TMsgKind { Information, Warning, Error, Confirmation };
-enum class TMsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// The first button is the default one, except for YesNoDefaultNo: a question whose Yes destroys
+// something is never answered by a stray Enter.
+enum class TMsgButtons { Ok, OkCancel, YesNo, YesNoCancel, YesNoDefaultNo };
 
 class IMessageService {
 public:
@@ -87,7 +89,8 @@ TServices& Services();
 void InstallServices(TServices services);
 TServices RealServices();
 
-// The window dialogs and boxes are modal over (the main window once it exists); may be null.
+// The window dialogs and boxes are modal over: the active modal window, else the main window once it
+// exists; may be null.
 QWidget* DialogParent();
 
 // Shorthands of the message service.

@@ -294,7 +294,8 @@ void TdtpBmpFormat::LoadFromStream(plat::Stream& stream, TBitmap32& bitmap, int 
 namespace {
 
 // File and info headers of an uncompressed bottom-up bitmap.
-void WriteBmpHeaders(plat::BinaryWriter& w, const TBitmap32& bitmap, int bitCount, std::int64_t imageSize)
+void WriteBmpHeaders(plat::BinaryWriter& w, const TBitmap32& bitmap, int bitCount, std::int64_t imageSize,
+                     double dotsPerInch = 0)
 {
     const std::uint32_t dataOffset = 14 + 40;
     w.WriteUInt8('B');
@@ -309,8 +310,9 @@ void WriteBmpHeaders(plat::BinaryWriter& w, const TBitmap32& bitmap, int bitCoun
     w.WriteUInt16(std::uint16_t(bitCount));
     w.WriteUInt32(kBiRgb);
     w.WriteUInt32(std::uint32_t(imageSize));
-    w.WriteInt32(0);
-    w.WriteInt32(0);
+    const std::uint32_t pixelsPerMetre = raster::PixelsPerMetre(dotsPerInch);
+    w.WriteUInt32(pixelsPerMetre);
+    w.WriteUInt32(pixelsPerMetre);
     w.WriteUInt32(0);
     w.WriteUInt32(0);
 }
@@ -320,7 +322,7 @@ void WriteBmpHeaders(plat::BinaryWriter& w, const TBitmap32& bitmap, int bitCoun
 void TdtpBmpFormat::SaveToStream(plat::Stream& stream, const TBitmap32& bitmap)
 {
     plat::BinaryWriter w(stream);
-    WriteBmpHeaders(w, bitmap, 32, bitmap.PixelCount() * 4);
+    WriteBmpHeaders(w, bitmap, 32, bitmap.PixelCount() * 4, Resolution());
     for (int y = bitmap.Height() - 1; y >= 0; --y)
         w.WriteRaw(bitmap.ScanLine(y), std::int64_t(bitmap.Width()) * 4);
 }

@@ -111,6 +111,7 @@ void TdtpImageFiler::SaveBitmap(const TBitmap32* bitmap)
             throw ERasterError(QStringLiteral("Cannot save format \"%1\"").arg(ext));
         FRaster = FRegistry.CreateRaster(saveClass);
     }
+    FRaster->SetResolution(FResolution);
     if (SavesToStream()) {
         const std::int64_t start = FStream->Position();
         FRaster->SaveToStream(*FStream, *bitmap);

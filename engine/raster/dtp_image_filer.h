@@ -32,6 +32,9 @@ public:
     void SetStream(plat::Stream* value) { FStream = value; }
     TdtpRaster* Raster() const { return FRaster.get(); }
     std::int64_t ByteSize() const { return FByteSize; }
+    // Dots per inch the saved picture records where its format has a place for it; 0 for none.
+    double Resolution() const { return FResolution; }
+    void SetResolution(double dotsPerInch) { FResolution = dotsPerInch; }
 
     bool LoadsFromStream() const;
     bool SavesToStream() const;
@@ -54,6 +57,7 @@ private:
     std::unique_ptr<TdtpRaster> FRaster;
     plat::Stream* FStream = nullptr;
     std::int64_t FByteSize = 0;
+    double FResolution = 0;
 };
 
 // Decodes a picture of the given format (".png") from the stream's position. A MaxSize with a zero

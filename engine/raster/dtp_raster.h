@@ -58,6 +58,10 @@ public:
     int Height() const { return FHeight; }
     int PageCount() const { return FPageCount; }
     std::int64_t ByteSize() const { return FByteSize; }
+    // Dots per inch the picture is meant to print at, 0 when unknown; writers whose format has a
+    // place for it record it there.
+    double Resolution() const { return FResolution; }
+    void SetResolution(double dotsPerInch) { FResolution = dotsPerInch > 0 ? dotsPerInch : 0; }
 
 protected:
     // Raises "Requested non-existing page" for any page but the first.
@@ -69,6 +73,7 @@ protected:
     int FHeight = 0;
     int FPageCount = 1;
     std::int64_t FByteSize = 0;
+    double FResolution = 0;
 };
 
 template <class T> TRasterClass RasterClassOf()

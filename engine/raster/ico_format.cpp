@@ -5,6 +5,7 @@
 #include "platform/resample.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -22,11 +23,20 @@ TBitmap32 BitmapToIcon(const TBitmap32& source)
     TBitmap32 icon(w, h);
     if (source.Empty())
         return icon; // nothing to show: all transparent
-    plat::Resample(icon, icon.BoundsRect(), source, source.BoundsRect(), plat::kFilterNearest, false);
+    // The design keeps its proportions, centred; what it leaves of the square stays transparent.
+    const double scale = std::min(double(w) / source.Width(), double(h) / source.Height());
+    const int fitW = std::clamp(int(std::nearbyint(source.Width() * scale)), 1, w);
+    const int fitH = std::clamp(int(std::nearbyint(source.Height() * scale)), 1, h);
+    TBitmap32 fitted(fitW, fitH);
+    // Averaging keeps thin strokes and small texts that single samples would miss.
+    plat::Resample(fitted, fitted.BoundsRect(), source, source.BoundsRect(), plat::kFilterDraft, false);
     const TColor32 transparent = source.Pixel(0, source.Height() - 1) & kColourMask;
-    TColor32* bits = icon.Bits();
-    std::for_each(bits, bits + icon.PixelCount(),
+    TColor32* bits = fitted.Bits();
+    std::for_each(bits, bits + fitted.PixelCount(),
                   [transparent](TColor32& c) { c = (c & kColourMask) == transparent ? 0 : c | 0xFF000000u; });
+    const int left = (w - fitW) / 2, top = (h - fitH) / 2;
+    for (int y = 0; y < fitH; ++y)
+        std::copy_n(fitted.ScanLine(y), fitW, icon.ScanLine(top + y) + left);
     return icon;
 }
 

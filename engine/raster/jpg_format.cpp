@@ -5,6 +5,8 @@
 #include "platform/exception.h"
 #include "platform/limits.h"
 
+#include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -239,7 +241,8 @@ struct JpegEncoder {
     bool created;
 };
 
-bool JpegEncodeStage(JpegEncoder* e, const TColor32* pixels, unsigned width, unsigned height, int quality)
+bool JpegEncodeStage(JpegEncoder* e, const TColor32* pixels, unsigned width, unsigned height, int quality,
+                     double dotsPerInch)
 {
     if (setjmp(e->err.jump))
         return false;
@@ -252,6 +255,12 @@ bool JpegEncodeStage(JpegEncoder* e, const TColor32* pixels, unsigned width, uns
     e->cinfo.in_color_space = JCS_EXT_BGRX;
     jpeg_set_defaults(&e->cinfo);
     jpeg_set_quality(&e->cinfo, quality, TRUE);
+    if (dotsPerInch > 0) {
+        const UINT16 density = UINT16(std::clamp(std::nearbyint(dotsPerInch), 1.0, 65535.0));
+        e->cinfo.density_unit = 1; // dots per inch
+        e->cinfo.X_density = density;
+        e->cinfo.Y_density = density;
+    }
     jpeg_start_compress(&e->cinfo, TRUE);
     while (e->cinfo.next_scanline < e->cinfo.image_height) {
         // libjpeg takes rows as non-const but only reads them.
@@ -380,8 +389,8 @@ void TdtpJpgFormat::SaveToStream(plat::Stream& stream, const TBitmap32& bitmap)
     const int quality = FQualitySet ? FQuality & 0xFF : 90;
     raster::StreamBridge bridge(stream);
     JpegHolder<JpegEncoder> e(bridge);
-    if (!JpegEncodeStage(e.get(), bitmap.Bits(), unsigned(bitmap.Width()), unsigned(bitmap.Height()),
-                         quality))
+    if (!JpegEncodeStage(e.get(), bitmap.Bits(), unsigned(bitmap.Width()), unsigned(bitmap.Height()), quality,
+                         Resolution()))
         RaiseJpegError("write", e->err.message, bridge);
 }
 

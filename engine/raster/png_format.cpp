@@ -125,13 +125,16 @@ bool PngReadEndStage(PngContext* c)
     return true;
 }
 
-bool PngWriteStage(PngContext* c, const TColor32* pixels, png_uint_32 width, png_uint_32 height, int filters)
+bool PngWriteStage(PngContext* c, const TColor32* pixels, png_uint_32 width, png_uint_32 height, int filters,
+                   png_uint_32 pixelsPerMetre)
 {
     if (setjmp(png_jmpbuf(c->png)))
         return false;
     png_set_write_fn(c->png, c, PngWrite, PngFlush);
     png_set_IHDR(c->png, c->info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (pixelsPerMetre > 0)
+        png_set_pHYs(c->png, c->info, pixelsPerMetre, pixelsPerMetre, PNG_RESOLUTION_METER);
     png_set_compression_level(c->png, 9);
     png_set_filter(c->png, PNG_FILTER_TYPE_BASE, filters);
     png_write_info(c->png, c->info);
@@ -227,13 +230,14 @@ TBitmap32 DecodePng(plat::Stream& stream, bool keepTransparency, PngTransparency
     return decoded;
 }
 
-std::vector<png_byte> EncodePng(raster::StreamBridge& bridge, const TBitmap32& bitmap, int filters)
+std::vector<png_byte> EncodePng(raster::StreamBridge& bridge, const TBitmap32& bitmap, int filters,
+                                png_uint_32 pixelsPerMetre = 0)
 {
     std::vector<png_byte> file;
     PngSession writer(bridge, PngSession::Mode::Write);
     writer.get()->output = &file;
     if (!PngWriteStage(writer.get(), bitmap.Bits(), png_uint_32(bitmap.Width()), png_uint_32(bitmap.Height()),
-                       filters))
+                       filters, pixelsPerMetre))
         RaisePngError("write", *writer.get());
     return file;
 }
@@ -266,9 +270,11 @@ void TdtpPngFormat::SaveToStream(plat::Stream& stream, const TBitmap32& bitmap)
                             sample.ScanLine(k * kSampleRows + r));
         photograph = large(EncodePng(bridge, sample, PNG_FILTER_NONE).size(), sample);
     }
-    std::vector<png_byte> file = EncodePng(bridge, bitmap, photograph ? PNG_ALL_FILTERS : PNG_FILTER_NONE);
+    const png_uint_32 resolution = raster::PixelsPerMetre(Resolution());
+    std::vector<png_byte> file =
+        EncodePng(bridge, bitmap, photograph ? PNG_ALL_FILTERS : PNG_FILTER_NONE, resolution);
     if (!photograph && large(file.size(), bitmap)) {
-        std::vector<png_byte> filtered = EncodePng(bridge, bitmap, PNG_ALL_FILTERS);
+        std::vector<png_byte> filtered = EncodePng(bridge, bitmap, PNG_ALL_FILTERS, resolution);
         if (filtered.size() < file.size())
             file = std::move(filtered);
     }

@@ -3,6 +3,8 @@
 #include "platform/exception.h"
 #include "platform/limits.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace raster {
@@ -15,6 +17,15 @@ void CheckDecodeSize(std::int64_t width, std::int64_t height)
         throw ERasterError(QStringLiteral("Invalid image size %1 x %2").arg(width).arg(height));
     if (!plat::PixelCountAllowed(width, height))
         throw ERasterError(QStringLiteral("Image of %1 x %2 pixels is too large").arg(width).arg(height));
+}
+
+std::uint32_t PixelsPerMetre(double dotsPerInch)
+{
+    // Signed in BMP headers, and PNG allows no more either.
+    constexpr double kMax = std::numeric_limits<std::int32_t>::max();
+    if (!(dotsPerInch > 0))
+        return 0;
+    return std::uint32_t(std::nearbyint(std::min(dotsPerInch / 0.0254, kMax)));
 }
 
 std::size_t StreamBridge::Read(void* buffer, std::size_t count) noexcept

@@ -14,6 +14,9 @@ namespace raster {
 // Raises ERasterError when a decoder's picture of width x height may not be allocated.
 void CheckDecodeSize(std::int64_t width, std::int64_t height);
 
+// A resolution in dots per inch as whole pixels per metre (0 for none), within what a 32-bit field holds.
+std::uint32_t PixelsPerMetre(double dotsPerInch);
+
 // Stream access for codec callbacks: never throws, keeps the first failure for RethrowError.
 class StreamBridge {
 public:

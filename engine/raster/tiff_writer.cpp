@@ -9,7 +9,10 @@
 namespace {
 
 constexpr std::uint32_t kPixelOffset = 40;
-constexpr char kSoftware[10] = {'F', 'r', 'e', 's', 'c', 'o', 'l', 'a', ' ', '1'};
+// Ten bytes at offset 30: the text with the zero that ends TIFF's text fields (its count), then a
+// padding byte. A zero inside the count makes readers warn.
+constexpr char kSoftware[10] = {'F', 'r', 'e', 's', 'c', 'o', 'l', 'a', '\0', '\0'};
+constexpr std::uint32_t kSoftwareCount = 9;
 
 enum : std::uint16_t { kShort = 3, kLong = 4, kAscii = 2, kRational = 5 };
 
@@ -48,7 +51,7 @@ void EncodeBmp2Tiff(plat::Stream& stream, const TBitmap32& bitmap)
         {283, kRational, 1, 16},                    // Y resolution, at offset 16
         {284, kShort, 1, 1},                        // chunky
         {296, kShort, 1, 2},                        // inch
-        {305, kAscii, sizeof kSoftware, 30},        // software, at offset 30
+        {305, kAscii, kSoftwareCount, 30},          // software, at offset 30
     };
 
     plat::BinaryWriter out(stream);

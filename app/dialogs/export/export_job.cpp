@@ -14,6 +14,7 @@
 #include "platform/save_file.h"
 
 #include <QProgressBar>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -98,6 +99,15 @@ QSizeF PictureInches(const TExportJob& job)
 
 } // namespace
 
+double ExportDotsPerInch(const TExportJob& job)
+{
+    TdtpDocument* document = MainDocument();
+    const TdtpPage* page = document ? document->GetCurrentPage() : nullptr;
+    const double inches = page ? page->DocWidth() / 25.4 : 0;
+    const double dpi = inches > 0 ? job.ExportWidth / inches : 0;
+    return std::isfinite(dpi) && dpi > 0 ? dpi : 0;
+}
+
 TExportJob& ExportJob()
 {
     static TExportJob job;
@@ -149,6 +159,7 @@ void procExport(const TExportOptions& options, IExportProgress* progress)
         TdtpImageFiler filer;
         bars.Both(20, 45);
         filer.SetFileName(file);
+        filer.SetResolution(ExportDotsPerInch(job));
         bars.Convertion(30);
         svc::DelayMs(500);
         bars.Both(45, 55);

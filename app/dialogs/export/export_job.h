@@ -57,6 +57,9 @@ private:
 // ExportFolder + "/" + ExportFileName + "." + ExportFormat.
 QString ExportFilePath();
 
+// The dots per inch of the export: its width over the current page's width in inches; 0 without a page.
+double ExportDotsPerInch(const TExportJob& job);
+
 // Renders the current page of the main document at the job's size and writes it to ExportFilePath():
 // through the image filer by the extension, or as a one-page PDF. ExportFailed is 0 when it starts
 // and 1 when nothing could be written; the file that was there before stays as it was then. Never

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
@@ -554,6 +555,11 @@ TResizeOption TfrmExport::ResizeOption() const
 
 void TfrmExport::NextClick()
 {
+    // Enter and the lists' double click go no further than the button would: not while it is disabled,
+    // and not again while an export or a message of this one is under way.
+    if (!FNext->isEnabled() || FInNext)
+        return;
+    const QScopedValueRollback<bool> inNext(FInNext, true);
     switch (FStage) {
     case 1:
         if (ChosenGroup() < 0)
@@ -619,7 +625,7 @@ void TfrmExport::Export()
     if (QFileInfo::exists(ExportFilePath()) &&
         svc::MessageBox(svc::TMsgKind::Confirmation,
                         QStringLiteral("The file already Exists! Do you want to overwrite?"),
-                        svc::TMsgButtons::YesNo) != svc::mrYes) {
+                        svc::TMsgButtons::YesNoDefaultNo) != svc::mrYes) {
         FFileName->setFocus();
         return;
     }

@@ -123,6 +123,7 @@ private:
     int FHelpContext = 0;
     bool FShown = false;
     bool FExporting = false;
+    bool FInNext = false;
 
     QLabel* FTitle;
     QLabel* FContent;

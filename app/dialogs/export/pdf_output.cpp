@@ -15,8 +15,7 @@
 
 namespace {
 
-constexpr QSizeF kA4Mm(210, 297);
-// Fine enough that the picture's place and size are exact to a hundredth of a millimetre.
+// Fine enough that the picture's size is exact to a hundredth of a millimetre.
 constexpr int kWriterDpi = 1200;
 
 // The PDF writer's output into the platform's stream. Write failures must not unwind through the
@@ -59,13 +58,6 @@ bool AllOpaque(const TBitmap32& bitmap)
 
 } // namespace
 
-QSizeF PdfPageSizeMm(const QSizeF& pictureInches)
-{
-    const QSizeF needed(pictureInches.width() * 25.4 + 2 * kPdfMarginMm,
-                        pictureInches.height() * 25.4 + 2 * kPdfMarginMm);
-    return {std::max(kA4Mm.width(), needed.width()), std::max(kA4Mm.height(), needed.height())};
-}
-
 void SavePDF(const QString& fileName, const TBitmap32& bitmap, const QSizeF& pictureInches)
 {
     if (bitmap.Empty())
@@ -81,18 +73,21 @@ void SavePDF(const QString& fileName, const TBitmap32& bitmap, const QSizeF& pic
         {
             QPdfWriter writer(&device);
             writer.setResolution(kWriterDpi);
-            writer.setPageLayout(QPageLayout(QPageSize(PdfPageSizeMm(pictureInches), QPageSize::Millimeter,
-                                                       QString(), QPageSize::ExactMatch),
-                                             QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+            // Page sizes are whole points: a picture smaller than one keeps a page of one.
+            const QSizeF page(std::max(pictureInches.width(), 1.0 / 72),
+                              std::max(pictureInches.height(), 1.0 / 72));
+            if (!writer.setPageLayout(
+                    QPageLayout(QPageSize(page, QPageSize::Inch, QString(), QPageSize::ExactMatch),
+                                QPageLayout::Portrait, QMarginsF(), QPageLayout::Inch)))
+                throw Exception(QStringLiteral("The PDF page cannot take the picture's size"));
             QPainter painter;
             if (!painter.begin(&writer))
                 throw Exception(QStringLiteral("Cannot start the PDF document"));
             // Never JPEG: the picture's pixels as they are.
             painter.setRenderHint(QPainter::LosslessImageRendering);
             painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-            const double perMm = kWriterDpi / 25.4;
-            const QRectF target(kPdfMarginMm * perMm, kPdfMarginMm * perMm,
-                                pictureInches.width() * kWriterDpi, pictureInches.height() * kWriterDpi);
+            const QRectF target(0, 0, pictureInches.width() * kWriterDpi,
+                                pictureInches.height() * kWriterDpi);
             painter.drawImage(target, image);
             if (!painter.end())
                 throw Exception(QStringLiteral("Cannot finish the PDF document"));

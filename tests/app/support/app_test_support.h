@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -50,17 +51,19 @@ private:
     std::unique_ptr<svc::TEngineStartup> FEngine;
 };
 
-// Records every box and answers from a queue (OK, or the last button's escape answer when empty).
+// Records every box with the window it would belong to, and answers from a queue (OK, or the last
+// button's escape answer when empty).
 class TScriptedMessages : public svc::IMessageService {
 public:
     struct Shown {
         svc::TMsgKind Kind;
         QString Text;
         svc::TMsgButtons Buttons;
+        QPointer<QWidget> Parent;
     };
     int Show(svc::TMsgKind kind, const QString& text, svc::TMsgButtons buttons) override
     {
-        Boxes.push_back({kind, text, buttons});
+        Boxes.push_back({kind, text, buttons, svc::DialogParent()});
         if (Answers.empty())
             return svc::mrOk;
         const int answer = Answers.front();

@@ -173,6 +173,37 @@ TEST(IconWriter, BottomLeftColourBecomesTransparent)
     }
 }
 
+TEST(IconWriter, TheDesignKeepsItsProportionsCentredInTheSquare)
+{
+    // 120 x 80 (3:2) red on a white page; the white bottom-left pixel is the transparent colour.
+    TBitmap32 design(120, 80);
+    design.Clear(0xFFFF0000u);
+    design.SetPixel(0, 79, 0xFFFFFFFFu);
+    const struct {
+        int Width, Height;
+        QRect Picture; // where the design lies in the icon
+    } cases[] = {
+        {48, 48, QRect(0, 8, 48, 32)},
+        {16, 16, QRect(0, 2, 16, 11)}, // 10.67 rows, rounded
+        {48, 24, QRect(6, 0, 36, 24)}, // a size that is not square fits by its height
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Width) + " x " + std::to_string(c.Height));
+        const IconSize size(c.Width, c.Height);
+        const TBitmap32 icon = BitmapToIcon(design);
+        ASSERT_EQ(icon.Width(), c.Width);
+        ASSERT_EQ(icon.Height(), c.Height);
+        for (int y = 0; y < c.Height; ++y)
+            for (int x = 0; x < c.Width; ++x) {
+                const TColor32 pixel = icon.Pixel(x, y);
+                if (!c.Picture.contains(x, y))
+                    ASSERT_EQ(pixel, 0u) << x << "," << y << " lies beside the design";
+                else if (x > c.Picture.left() + 1 || y < c.Picture.bottom() - 1)
+                    ASSERT_EQ(pixel, 0xFFFF0000u) << x << "," << y;
+            }
+    }
+}
+
 TEST(IconWriter, SizeIsClampedTo1Through256)
 {
     const struct {

@@ -129,7 +129,7 @@ TEST(TiffWriter, WritesTheFixedLayoutFor3x1)
     const std::uint32_t entries[][4] = {
         {254, 4, 1, 0}, {256, 3, 1, 3},  {257, 3, 1, 1}, {258, 3, 3, 24}, {259, 3, 1, 1},
         {262, 3, 1, 2}, {273, 4, 1, 40}, {277, 3, 1, 3}, {278, 4, 1, 1},  {279, 4, 1, 9},
-        {282, 5, 1, 8}, {283, 5, 1, 16}, {284, 3, 1, 1}, {296, 3, 1, 2},  {305, 2, 10, 30},
+        {282, 5, 1, 8}, {283, 5, 1, 16}, {284, 3, 1, 1}, {296, 3, 1, 2},  {305, 2, 9, 30},
     };
     for (const auto& e : entries) {
         PutLE(expected, e[0], 2);
@@ -141,7 +141,10 @@ TEST(TiffWriter, WritesTheFixedLayoutFor3x1)
 
     ASSERT_EQ(got.size(), 235);
     EXPECT_EQ(got.toHex(' '), expected.toHex(' '));
-    EXPECT_FALSE(got.mid(30, 10).contains('\0')) << "ten characters, no terminating zero";
+    // A TIFF text field ends with its one zero, the last byte its count takes in; readers warn otherwise.
+    const QByteArray software = got.mid(30, 9);
+    EXPECT_EQ(software.indexOf('\0'), 8) << software.toStdString();
+    EXPECT_EQ(got[39], '\0') << "padding";
 }
 
 TEST(TiffWriter, RefusesWhatItCannotDescribe)

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -146,7 +147,7 @@ TEST_F(ExportJobTest, GreyscaleExports)
     EXPECT_EQ(png.Pixel(3, 3), kWhite);
 }
 
-TEST_F(ExportJobTest, PdfIsOnePageWithThePictureAtItsTrueSize)
+TEST_F(ExportJobTest, PdfIsOnePageOfThePicturesSizeThatThePictureFills)
 {
     // Original Size of a 127 mm page at 300 dpi.
     Job(QStringLiteral("logo"), QStringLiteral("pdf"), 1500, 1500);
@@ -169,11 +170,77 @@ TEST_F(ExportJobTest, PdfIsOnePageWithThePictureAtItsTrueSize)
     EXPECT_EQ(image[12], "300");
     EXPECT_EQ(image[13], "300");
 
-    // The page is A4 until the picture and its margins need more.
-    EXPECT_EQ(PdfPageSizeMm({5, 5}), QSizeF(210, 297));
-    const QSizeF large = PdfPageSizeMm({10, 5});
-    EXPECT_DOUBLE_EQ(large.width(), 254 + 2 * kPdfMarginMm);
-    EXPECT_DOUBLE_EQ(large.height(), 297);
+    // 5 x 2.5 inches is 360 x 180 points: the page is the picture, whatever its proportions; a page
+    // is at least a point.
+    for (const auto& [width, height, pageSize] :
+         {std::tuple{1500.0f, 1500.0f, "360 x 360 pts"}, std::tuple{1500.0f, 750.0f, "360 x 180 pts"},
+          std::tuple{1.0f, 1.0f, "1 x 1 pts"}}) {
+        Job(QStringLiteral("page"), QStringLiteral("pdf"), width, height);
+        procExport();
+        ASSERT_EQ(ExportJob().ExportFailed, 0);
+        QProcess pdfinfo;
+        pdfinfo.start(QStringLiteral("pdfinfo"), {ExportFilePath()});
+        ASSERT_TRUE(pdfinfo.waitForFinished(30000)) << "pdfinfo (poppler-utils) is needed";
+        const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+%1").arg(pageSize))))
+            << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+    }
+}
+
+TEST_F(ExportJobTest, PicturesRecordTheExportsResolution)
+{
+    // The page is 127 mm (5 inches) wide: 1500 pixels are 300 dpi, 360 pixels 72 dpi.
+    auto u16be = [](const QByteArray& b, qsizetype at) {
+        return int(std::uint8_t(b[at])) << 8 | std::uint8_t(b[at + 1]);
+    };
+    auto u32be = [&](const QByteArray& b, qsizetype at) {
+        return std::uint32_t(u16be(b, at)) << 16 | u16be(b, at + 2);
+    };
+    for (const auto& [width, dpi, ppm] : {std::tuple{1500.0f, 300, 11811u}, std::tuple{360.0f, 72, 2835u}}) {
+        SCOPED_TRACE(dpi);
+        const float height = width / 2;
+        Job(QStringLiteral("logo"), QStringLiteral("png"), width, height);
+        procExport();
+        ASSERT_EQ(ExportJob().ExportFailed, 0);
+        const QByteArray png = apptest::ReadFile(ExportFilePath());
+        const qsizetype phys = png.indexOf("pHYs");
+        ASSERT_GT(phys, 0) << "a pHYs chunk";
+        EXPECT_EQ(u32be(png, phys + 4), ppm);
+        EXPECT_EQ(u32be(png, phys + 8), ppm);
+        EXPECT_EQ(std::uint8_t(png[phys + 12]), 1) << "per metre";
+        EXPECT_LT(phys, png.indexOf("IDAT")) << "before the pixels";
+
+        Job(QStringLiteral("logo"), QStringLiteral("jpeg"), width, height);
+        procExport();
+        ASSERT_EQ(ExportJob().ExportFailed, 0);
+        const QByteArray jpeg = apptest::ReadFile(ExportFilePath());
+        ASSERT_EQ(jpeg.mid(6, 5), QByteArray("JFIF", 5));
+        EXPECT_EQ(std::uint8_t(jpeg[13]), 1) << "dots per inch";
+        EXPECT_EQ(u16be(jpeg, 14), dpi);
+        EXPECT_EQ(u16be(jpeg, 16), dpi);
+
+        Job(QStringLiteral("logo"), QStringLiteral("bmp"), width, height);
+        procExport();
+        ASSERT_EQ(ExportJob().ExportFailed, 0);
+        const QByteArray bmp = apptest::ReadFile(ExportFilePath());
+        EXPECT_EQ(U32At(bmp, 38), ppm);
+        EXPECT_EQ(U32At(bmp, 42), ppm);
+
+        // TIFF keeps its fixed 87.7 pixels per inch.
+        Job(QStringLiteral("logo"), QStringLiteral("tif"), width, height);
+        procExport();
+        ASSERT_EQ(ExportJob().ExportFailed, 0);
+        const QByteArray tif = apptest::ReadFile(ExportFilePath());
+        EXPECT_EQ(U32At(tif, 8), 877u);
+        EXPECT_EQ(U32At(tif, 12), 10u);
+    }
+
+    // The greyscale BMP keeps its own header: 96 pixels per metre.
+    Job(QStringLiteral("grey"), QStringLiteral("bmp"), 1500, 750);
+    procExport({false, true});
+    ASSERT_EQ(ExportJob().ExportFailed, 0);
+    EXPECT_EQ(U32At(apptest::ReadFile(ExportFilePath()), 38), 96u);
 }
 
 TEST_F(ExportJobTest, ProgressAndPausesAndTheResetOfTheFailure)

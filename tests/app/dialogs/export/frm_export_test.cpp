@@ -7,7 +7,9 @@
 #include "export_fixture.h"
 #include "platform/registry_store.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -539,13 +541,14 @@ TEST_F(ExportWizardTest, WriterSettingsAndAFailedExport)
 
 namespace {
 
-// A pause in which the user tries to close the wizard every way there is.
+// A pause in which the user tries to close the wizard every way there is, Enter and Finish included.
 class TClosingDelay : public svc::IDelayService {
 public:
     void Wait(int) override
     {
         if (!Wizard)
             return;
+        QTest::keyClick(Wizard, Qt::Key_Return);
         QTest::keyClick(Wizard, Qt::Key_Escape);
         Wizard->reject();
         Wizard->close();
@@ -575,6 +578,36 @@ TEST_F(ExportWizardTest, ClosingWhileExportingWaitsForTheEnd)
     // Afterwards Esc closes it again.
     QTest::keyClick(wizard.get(), Qt::Key_Escape);
     EXPECT_FALSE(wizard->isVisible());
+}
+
+TEST_F(ExportWizardTest, AHeldEnterTakesOneStageAndNeverReplacesAFile)
+{
+    const QString file = svc::AppState().ProjectsFolder + "/Untitled/PNG/logo.png";
+    apptest::WriteFile(file, "old");
+    auto wizard = Open(1);
+    Select(wizard->cmblstFiletypes(), "png");
+    wizard->cmblstFiletypes()->setFocus();
+    auto enter = [&](bool autoRepeat) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), autoRepeat);
+        QApplication::sendEvent(wizard->focusWidget() ? wizard->focusWidget() : wizard.get(), &press);
+    };
+    enter(false);
+    EXPECT_EQ(wizard->ExportStage(), 3);
+    for (int i = 0; i < 20; ++i)
+        enter(true);
+    EXPECT_EQ(wizard->ExportStage(), 3) << "the key repeats while it is held";
+    EXPECT_TRUE(Messages->Boxes.empty());
+
+    // Pressed on until the destination, Enter asks before replacing; the question keeps the file unless
+    // Yes is chosen.
+    while (wizard->ExportStage() < 5)
+        enter(false);
+    enter(false);
+    ASSERT_EQ(Messages->Boxes.size(), 1u);
+    EXPECT_EQ(Messages->Boxes[0].Text, "The file already Exists! Do you want to overwrite?");
+    EXPECT_EQ(Messages->Boxes[0].Buttons, svc::TMsgButtons::YesNoDefaultNo);
+    EXPECT_EQ(wizard->ExportStage(), 5);
+    EXPECT_EQ(apptest::ReadFile(file), "old");
 }
 
 TEST_F(ExportWizardTest, Screenshots)
