@@ -169,6 +169,13 @@ TEST_F(MainWindowTest, ShippedHelpFileOpensItsTopicsInTheHelpWindow)
     THelpWindow window;
     window.ShowTopic(file, "/Saving_your_logo.htm");
     EXPECT_TRUE(window.Browser()->toPlainText().contains("Saving your logo"));
+    // A click places a shape at its default size; a box is dragged only after choosing By Drag.
+    window.ShowTopic(file, "/Creating_your_first_Logo.htm");
+    const QString first = window.Browser()->toPlainText().simplified();
+    EXPECT_TRUE(
+        first.contains("click on the canvas where it should go; it is placed there at its default size"))
+        << first.toStdString();
+    EXPECT_TRUE(first.contains("set Insert Objects & Texts to By Drag")) << first.toStdString();
     window.ShowTopic(file, "");
     EXPECT_TRUE(window.Browser()->toPlainText().contains("Welcome to Frescola"));
     // A topic the file does not hold falls back to the start page.
