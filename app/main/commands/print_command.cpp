@@ -25,11 +25,14 @@ void PrintProject(IMainContext& context, const std::vector<int>& selectedPages)
         const QString name = project.fileName().isEmpty() ? QStringLiteral("Untitled") : project.fileName();
         QString note;
         if (printing.Printers().isEmpty()) {
-            // Every system can print to a PDF file: offered in place of a printer, beside the project.
+            // Every system can print to a PDF file: offered in place of a printer, beside the project
+            // or in the documents folder (the home folder while there is none).
             note = QStringLiteral("There is no printer installed. Please install a printer first.");
-            const QString folder = project.fileName().isEmpty()
-                                       ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                       : project.absolutePath();
+            QString folder = project.fileName().isEmpty()
+                                 ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                 : project.absolutePath();
+            if (!QFileInfo(folder).isDir())
+                folder = QDir::homePath();
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(QDir(folder).filePath(QFileInfo(name).completeBaseName() + ".pdf"));
         }

@@ -222,16 +222,23 @@ TEST_F(PageCommandsTest, WithoutAPrinterPrintOffersAPdfFile)
     const QString noPrinter =
         QStringLiteral("There is no printer installed. Please install a printer first.");
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(Path("Acme"));
     const struct {
         const char* name;
         QString project; // the saved project's file; empty: never saved
+        bool documentsFolder;
         QString offered;
     } cases[] = {
-        {"never saved", "", QDir(documents).filePath("Untitled.pdf")},
-        {"saved", Path("Acme/Logo.ywq"), Path("Acme/Logo.pdf")},
+        {"never saved, no documents folder", "", false, QDir::home().filePath("Untitled.pdf")},
+        {"never saved", "", true, QDir(documents).filePath("Untitled.pdf")},
+        {"saved", Path("Acme/Logo.ywq"), true, Path("Acme/Logo.pdf")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.documentsFolder)
+            QDir().mkpath(documents);
+        else
+            QDir(documents).removeRecursively();
         svc::AppState().CurrentFileName = c.project;
         // Cancelled: nothing written, nothing said.
         Printing->Choice.reset();
@@ -243,7 +250,6 @@ TEST_F(PageCommandsTest, WithoutAPrinterPrintOffersAPdfFile)
         EXPECT_FALSE(QFileInfo::exists(c.offered));
     }
     // Accepted: every page in the file the dialog was opened on.
-    QDir().mkpath(Path("Acme"));
     Printing->Choice = cmd::TPrintChoice{cmd::TPrintChoice::TRange::All, 1, 3};
     Run("mnuPrint");
     const QByteArray pdf = apptest::ReadFile(Path("Acme/Logo.pdf"));
