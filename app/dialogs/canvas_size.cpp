@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <cmath>
 
 namespace {
@@ -87,14 +88,6 @@ double NumberOfText(const QString& text)
     return value;
 }
 
-int IntegerOfText(const QString& text)
-{
-    std::int32_t value = 0;
-    if (!plat::TextToInt(text, value))
-        throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(text));
-    return value;
-}
-
 TCanvasSize::TCanvasSize(const TControls& controls, const TRules& rules, QObject* parent)
     : QObject(parent), FC(controls), FRules(rules)
 {
@@ -122,6 +115,8 @@ TCanvasSize::TCanvasSize(const TControls& controls, const TRules& rules, QObject
     connect(FC.Mesure, &QComboBox::activated, this, &TCanvasSize::UnitChosen);
     connect(FC.PageSizes, &QComboBox::activated, this, &TCanvasSize::PresetChosen);
     connect(FC.Landscape, &QCheckBox::toggled, this, &TCanvasSize::Turn);
+    for (QLineEdit* box : {FC.Width, FC.Height})
+        connect(box, &QLineEdit::textEdited, this, &TCanvasSize::SizeTyped);
 }
 
 void TCanvasSize::TakeReference()
@@ -148,17 +143,22 @@ void TCanvasSize::ShowPreset(double width, double height)
 
 bool TCanvasSize::CheckSize(int& dpi) const
 {
-    dpi = IntegerOfText(FC.Resolution->text());
-    if (dpi <= 24) {
+    // A box that cannot be read fails its check with the check's message: OK never refuses silently.
+    std::int32_t resolution = 0;
+    if (!plat::TextToInt(FC.Resolution->text(), resolution) || resolution <= 24) {
         dlg::Refuse(FC.Resolution, QStringLiteral("Cannot enter reslution less than 25."), false);
         return false;
     }
+    dpi = resolution;
     const QString unit = FC.Mesure->currentText();
-    for (QLineEdit* box : {FC.Width, FC.Height})
-        if (svc::IsCanvasTooLarge(unit, dpi, NumberOfText(box->text()))) {
+    for (QLineEdit* box : {FC.Width, FC.Height}) {
+        double size = 0;
+        if (!plat::TextToFloat(box->text(), size) || !std::isfinite(size) ||
+            svc::IsCanvasTooLarge(unit, dpi, size)) {
             dlg::Refuse(box, QStringLiteral("Please enter Canvas width less thas 25 inches"));
             return false;
         }
+    }
     return true;
 }
 
@@ -192,13 +192,38 @@ void TCanvasSize::PresetChosen(int index)
     Retake();
 }
 
-void TCanvasSize::Turn()
+void TCanvasSize::SizeTyped()
 {
-    dlg::Quietly([this] {
+    // The preset and the orientation show the size typed: a paper only when it is one.
+    double width = 0, height = 0, dpi = 0;
+    if (!plat::TextToFloat(FC.Width->text(), width) || !plat::TextToFloat(FC.Height->text(), height)) {
+        FC.PageSizes->setCurrentIndex(kPaperSizeCount - 1);
+        return;
+    }
+    if (!plat::TextToFloat(FC.Resolution->text(), dpi))
+        dpi = FReference.Resolution;
+    const std::optional<TCanvasExtent> mm =
+        ConvertCanvasSize(FC.Mesure->currentText().trimmed(), QStringLiteral("Mm"), {width, height}, dpi);
+    if (mm)
+        ShowPreset(mm->Width, mm->Height);
+    else
+        FC.PageSizes->setCurrentIndex(kPaperSizeCount - 1);
+    const QSignalBlocker quiet(FC.Landscape);
+    FC.Landscape->setChecked(width > height);
+}
+
+void TCanvasSize::Turn(bool landscape)
+{
+    dlg::Quietly([this, landscape] {
         const QString former = FC.Width->text();
         const float width = former.trimmed().isEmpty() ? 0.0f : float(NumberOfText(former));
         if (!std::isfinite(width))
             throw Exception(QStringLiteral("Floating point overflow"));
+        const QString other = FC.Height->text();
+        const double height = other.trimmed().isEmpty() ? 0.0 : NumberOfText(other);
+        // Sizes that already lie as asked stay as they are.
+        if (landscape ? width >= height : width <= height)
+            return;
         FC.Width->setText(FC.Height->text());
         // Through single precision, as the page keeps its sizes: 215.9 comes back as 215.899993896484.
         FC.Height->setText(plat::FloatToText(width));

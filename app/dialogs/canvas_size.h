@@ -24,8 +24,6 @@ std::optional<TCanvasExtent> ConvertCanvasSize(const QString& fromUnit, const QS
 
 // The number of a box: raises on text that is not a finite number, as the handlers' conversions do.
 double NumberOfText(const QString& text);
-// The whole number of a box ("30." is not one): raises otherwise.
-int IntegerOfText(const QString& text);
 
 class TCanvasSize : public QObject {
     Q_OBJECT
@@ -69,14 +67,15 @@ public:
     void ShowPreset(double width, double height);
 
     // OK's checks of the size, in order: the resolution (a whole number) at least 25, then the width
-    // and the height within 25 inches. A failing check shows its message, focuses its box and returns
-    // false; a number that does not parse raises. dpi receives the resolution.
+    // and the height within 25 inches. A failing check, a box that cannot be read included, shows its
+    // message, focuses its box and returns false. dpi receives the resolution.
     bool CheckSize(int& dpi) const;
 
 private:
     void UnitChosen();
     void PresetChosen(int index);
-    void Turn();
+    void SizeTyped();
+    void Turn(bool landscape);
     void LeaveSizeBox(QLineEdit* box);
     void LeaveResolution();
     void Retake();

@@ -179,7 +179,8 @@ void TfrmCanvasSetup::FormShow()
     }
     FS.Width->setText(QString::asprintf("%3.1f", double(w)));
     FS.Height->setText(QString::asprintf("%3.1f", double(h)));
-    FS.Resolution->setText(plat::FloatToText(dpi));
+    // The box holds three digits and OK reads a whole number.
+    FS.Resolution->setText(QString::number(plat::RoundInt(dpi)));
     const auto show = [this](const char* unit, double width, double height) {
         FSize->SelectUnit(QLatin1String(unit));
         FS.Width->setText(plat::FloatToText(width));

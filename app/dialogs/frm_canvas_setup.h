@@ -29,7 +29,7 @@ public:
     // The controls from the main document's current page.
     void FormShow();
     // OK's checks, then the page, background and grid applied to the main document. False, with
-    // nothing changed, when a check fails (a number that does not parse raises).
+    // nothing changed, when a check fails.
     bool CheckAndApply();
 
     // The colour shown in the grid colour list (added to it when it is not listed).

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <QtDebug>
+#include <algorithm>
 
 namespace svc {
 
@@ -36,16 +37,33 @@ QColor BrandColor()
 
 void CentreWindow(QWidget* window, const QWidget* owner)
 {
-    QRect area;
-    if (owner)
-        area = owner->window()->frameGeometry();
-    else if (const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
+    const QWidget* top = owner ? owner->window() : nullptr;
+    const QScreen* screen = top && top->screen() ? top->screen() : window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    const QRect area = top ? top->frameGeometry() : available;
     if (area.isEmpty())
         return;
-    QRect placed(QPoint(), window->frameGeometry().size());
+    QSize frame = window->frameGeometry().size();
+    if (top && window->frameGeometry() == window->geometry() &&
+        !window->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        // No frame yet: the window manager will give it one like its owner's.
+        const QRect outer = top->frameGeometry(), inner = top->geometry();
+        frame += QSize(outer.width() - inner.width(), outer.height() - inner.height());
+    }
+    window->move(PlaceFrame(frame, area, available.isEmpty() ? area : available).topLeft());
+}
+
+QRect PlaceFrame(QSize frameSize, const QRect& area, const QRect& available)
+{
+    QRect placed(QPoint(), frameSize);
     placed.moveCenter(area.center());
-    window->move(placed.topLeft());
+    placed.moveLeft(
+        std::max(available.left(), std::min(placed.left(), available.right() + 1 - placed.width())));
+    placed.moveTop(
+        std::max(available.top(), std::min(placed.top(), available.bottom() + 1 - placed.height())));
+    return placed;
 }
 
 int ExecModal(QDialog& dialog)

@@ -22,6 +22,15 @@ template <class E> E SaneOrdinal(int value, int highest, E def)
     return value >= 0 && value <= highest ? E(value) : def;
 }
 
+double WholeDpiDpm(double dpm)
+{
+    // 15 significant digits lose the last bits of 300 / 25.4: without this 300 dpi would come back as
+    // 299.999999999999.
+    const double dpi = dpm * 25.4;
+    const double whole = std::nearbyint(dpi);
+    return whole > 0 && std::abs(dpi - whole) <= whole * 1e-12 ? whole / 25.4 : dpm;
+}
+
 } // namespace
 
 float SanePageSize(float value, float def)
@@ -105,7 +114,7 @@ void ReadDocumentSettings(TdtpDocumentSettings& s, TXmlNode node)
     s.Quality = SaneOrdinal<std::uint8_t>(node.ReadInteger("StretchFilter", kIndexStretchFilter),
                                           kMaxStretchFilter, 2);
     s.ReadOnly = node.ReadBool("ReadOnly", false);
-    s.RenderDpm = SaneDpm(node.ReadFloat("RenderDpm", kDefaultDpm), kDefaultDpm);
+    s.RenderDpm = SaneDpm(WholeDpiDpm(node.ReadFloat("RenderDpm", kDefaultDpm)), kDefaultDpm);
     s.ScreenDpm = SaneScreenDpm(node.ReadFloat("ScreenDpm", kDefaultDpm), kDefaultDpm);
     s.StoreThumbnails = node.ReadBool("StoreThumbnails", true);
     s.ShowMargins = node.ReadBool("ShowMargins", kIndexShowMargins);

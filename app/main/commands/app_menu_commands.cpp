@@ -202,7 +202,13 @@ void TAppMenuCommands::NewLogo()
             return;
         if (FHost.ResetDocument)
             FHost.ResetDocument();
+        // The reset forgets the last project; the file name and folder chosen in New are the new one's,
+        // which the first save offers.
+        svc::TAppState& state = svc::AppState();
+        const QString title = state.ProjectFileTitle, folder = state.NewProjectFolder;
         svc::ClearProjectState();
+        state.ProjectFileTitle = title;
+        state.NewProjectFolder = folder;
         TdtpDocument& document = FContext.Document();
         const double dpi = dialog.txtResolution()->text().trimmed().toDouble();
         const QString unit = dialog.cmbMesure()->currentText().trimmed();

@@ -3,9 +3,12 @@
 #include "app/services/form_support.h"
 #include "app/services/outside_world.h"
 
+#include <QBoxLayout>
 #include <QDialog>
 #include <QDir>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -24,25 +27,42 @@ class TRealInput : public IInputBox {
 public:
     std::optional<QString> Ask(const QString& title, const QString& prompt, const QString& value) override
     {
-        bool ok = false;
-        const QString text =
-            QInputDialog::getText(svc::DialogParent(), title, prompt, QLineEdit::Normal, value, &ok);
-        if (!ok)
+        QInputDialog dialog(svc::DialogParent());
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(value);
+        // Of a fixed size: the window manager then adds no resize strip under the buttons. The size
+        // hint lays the dialog out; its layout otherwise lets the width grow.
+        dialog.sizeHint();
+        if (auto* edit = dialog.findChild<QLineEdit*>())
+            edit->setMinimumWidth(260); // room for a name, which no longer widens the dialog
+        if (QLayout* layout = dialog.layout())
+            layout->setSizeConstraint(QLayout::SetFixedSize);
+        if (svc::ExecModal(dialog) != svc::mrOk)
             return std::nullopt;
-        return text;
+        return dialog.textValue();
     }
 };
 
 class TRealPrinting : public IPrinting {
 public:
     QStringList Printers() override { return QPrinterInfo::availablePrinterNames(); }
-    std::optional<TPrintChoice> Choose(QPrinter& printer, int pageCount) override
+    std::optional<TPrintChoice> Choose(QPrinter& printer, int pageCount, const QString& note) override
     {
         QPrintDialog dialog(&printer, svc::DialogParent());
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
         dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
         dialog.setMinMax(1, pageCount);
         dialog.setFromTo(1, pageCount);
+        if (!note.isEmpty()) {
+            auto* label = new QLabel(note, &dialog);
+            label->setObjectName(QStringLiteral("lblPrintNote"));
+            label->setWordWrap(true);
+            if (auto* box = qobject_cast<QBoxLayout*>(dialog.layout()))
+                box->insertWidget(0, label);
+            else
+                dialog.setWindowTitle(dialog.windowTitle() + QStringLiteral(" - ") + note);
+        }
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         TPrintChoice choice;

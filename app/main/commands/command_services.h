@@ -39,9 +39,10 @@ public:
     virtual ~IPrinting() = default;
     // The installed printers' names.
     virtual QStringList Printers() = 0;
-    // The print dialog on printer, offering pages 1 to pageCount and the selection; nothing when
-    // cancelled.
-    virtual std::optional<TPrintChoice> Choose(QPrinter& printer, int pageCount) = 0;
+    // The print dialog on printer, offering pages 1 to pageCount and the selection, with note above
+    // its choices when there is one; nothing when cancelled. A printer set to PDF output opens on
+    // printing to that file.
+    virtual std::optional<TPrintChoice> Choose(QPrinter& printer, int pageCount, const QString& note) = 0;
 };
 
 class IProcessStarter {

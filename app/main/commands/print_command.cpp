@@ -8,27 +8,38 @@
 #include "app/services/small_services.h"
 #include "engine/document/dtp_document.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QStandardPaths>
 
 namespace cmd {
 
 void PrintProject(IMainContext& context, const std::vector<int>& selectedPages)
 {
     IPrinting& printing = *CommandServices().Printing;
-    if (printing.Printers().isEmpty()) {
-        svc::ShowInformation(
-            QStringLiteral("There is no printer installed. Please install a printer first."));
-        return;
-    }
     TdtpDocument& document = context.Document();
     try {
         QPrinter& printer = document.Printer();
-        const std::optional<TPrintChoice> choice = printing.Choose(printer, document.PageCount());
+        const QFileInfo project(svc::AppState().CurrentFileName);
+        const QString name = project.fileName().isEmpty() ? QStringLiteral("Untitled") : project.fileName();
+        QString note;
+        if (printing.Printers().isEmpty()) {
+            // Every system can print to a PDF file: offered in place of a printer, beside the project
+            // or in the documents folder (the home folder while there is none).
+            note = QStringLiteral("There is no printer installed. Please install a printer first.");
+            QString folder = project.fileName().isEmpty()
+                                 ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                 : project.absolutePath();
+            if (!QFileInfo(folder).isDir())
+                folder = QDir::homePath();
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QDir(folder).filePath(QFileInfo(name).completeBaseName() + ".pdf"));
+        }
+        const std::optional<TPrintChoice> choice = printing.Choose(printer, document.PageCount(), note);
         if (!choice)
             return;
-        const QString name = QFileInfo(svc::AppState().CurrentFileName).fileName();
-        printer.setDocName(name.isEmpty() ? QStringLiteral("Untitled") : name);
+        printer.setDocName(name);
         const svc::TWaitCursor wait;
         switch (choice->Range) {
         case TPrintChoice::TRange::All:

@@ -7,7 +7,7 @@ class IMainContext;
 
 namespace cmd {
 
-// No printer installed gives a message; failures are shown.
+// With no printer installed the print dialog offers a PDF file, saying why; failures are shown.
 void PrintProject(IMainContext& context, const std::vector<int>& selectedPages);
 
 } // namespace cmd

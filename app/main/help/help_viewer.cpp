@@ -2,6 +2,7 @@
 
 #include "app/main/help/chm_file.h"
 #include "app/services/app_state.h"
+#include "app/services/form_support.h"
 #include "app/services/outside_world.h"
 
 #include <QGuiApplication>
@@ -88,6 +89,14 @@ void THelpWindow::ShowTopic(const QString& helpFile, const QString& topic)
             FBrowser->setHtml(QStringLiteral("<p>%1</p>").arg(tr("The help file names no start page.")));
         else
             FBrowser->setSource(TopicUrl(page), QTextDocument::HtmlResource);
+    }
+    if (!FPlaced) {
+        // Over the main window and wholly on its screen, however small the screen is.
+        const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        if (const QScreen* screen = owner && owner->screen() ? owner->screen() : this->screen())
+            resize(size().boundedTo(screen->availableGeometry().size() * 9 / 10));
+        svc::CentreWindow(this, owner);
+        FPlaced = true;
     }
     show();
     raise();

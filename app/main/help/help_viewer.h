@@ -41,4 +41,5 @@ private:
     THelpBrowser* FBrowser;
     std::unique_ptr<TChmFile> FFile;
     QString FFileName;
+    bool FPlaced = false;
 };

@@ -4,12 +4,14 @@
 #include "app/main/sync/shape_classes.h"
 #include "app/services/app_state.h"
 #include "app/services/small_services.h"
+#include "app/widgets/color_picker_button.h"
 #include "engine/document/dtp_document.h"
 #include "platform/numtext.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLocale>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -80,6 +82,7 @@ void TCommandStates::RefreshCommandStates()
     QAction* grid = FContext.Action(QStringLiteral("mnuGrid"));
     grid->setEnabled(pages > 0);
     grid->setChecked(document.Settings().HelperMethod == hmGrid);
+    ShowCanvasColors();
     set({"mnuUndo", "tbtnUndo", "mnuRevert"}, document.UndoCount() > 0);
     set({"mnuRedo", "tbtnRedo"}, document.RedoCount() > 0);
     set({"mnuLock", "tbtnLock", "mnuUnlock", "tbtnUnlock", "mnuHide", "tbtnHide", "mnuUnHide", "tbtnUnhide"},
@@ -162,6 +165,20 @@ void TCommandStates::UpdateInfoPanel()
     label("lblWorkingFileSavedValue")
         ->setText(svc::AppState().ProjectInfo.FileName.isEmpty() ? QStringLiteral("No")
                                                                  : QStringLiteral("yes"));
+}
+
+void TCommandStates::ShowCanvasColors()
+{
+    // Shown quietly: their change events would write the colours back into the canvas.
+    TdtpDocument& document = FContext.Document();
+    const auto show = [this](const char* name, TColor color) {
+        auto* button = FContext.Control<TColorPickerButton>(QString::fromLatin1(name));
+        const QSignalBlocker quiet(button);
+        button->SetSelectionColor(color);
+    };
+    if (TdtpPage* page = document.GetCurrentPage())
+        show("cpbPicker1", page->PageColor());
+    show("cpbWindowColor", document.Settings().Color);
 }
 
 void TCommandStates::UpdateZoomCommands()

@@ -1,6 +1,6 @@
 #pragma once
 // Which commands can be used now, the Info panel of the Concept & Info dock, the status bar's file
-// panels, and the zoom commands' states.
+// panels, the zoom commands' states and the canvas colour buttons.
 #include <functional>
 
 class IMainContext;
@@ -19,5 +19,6 @@ public:
 
 private:
     void UpdateInfoPanel();
+    void ShowCanvasColors();
     IMainContext& FContext;
 };

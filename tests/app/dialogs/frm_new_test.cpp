@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -199,6 +200,69 @@ TEST_F(NewDialogTest, PresetsUnitsAndLandscape)
     EXPECT_EQ(dialog.txtHeight()->text(), "215.899993896484");
 }
 
+TEST_F(NewDialogTest, TypedSizesShowTheirPaperAndOrientation)
+{
+    TfrmNew dialog;
+    ChoosePreset(dialog, "A5");
+    ChooseUnit(dialog, "Cm");
+    const auto type = [&dialog](QLineEdit* box, const QString& text) {
+        box->clear();
+        QTest::keyClicks(box, text);
+    };
+    const struct {
+        const char* unit;
+        const char* width;
+        const char* height;
+        const char* preset;
+        bool landscape;
+    } cases[] = {
+        {"Cm", "12", "8", "Custom", true},       {"Cm", "21", "29.7", "A4", false},
+        {"Mm", "210", "148", "A5", true},        {"Mm", "210", "148.5", "Custom", true},
+        {"Inches", "11", "8.5", "Letter", true}, {"Pixels", "1748", "2480", "Custom", false},
+        {"Cm", "", "8", "Custom", false}, // a box that does not read leaves the orientation
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.width) + " x " + c.height + " " + c.unit);
+        dialog.cmbMesure()->setCurrentText(c.unit);
+        type(dialog.txtWidth(), c.width);
+        type(dialog.txtHeight(), c.height);
+        EXPECT_EQ(dialog.cmbPageSizes()->currentText(), c.preset);
+        EXPECT_EQ(dialog.chkLandscape()->isChecked(), c.landscape);
+        // Following the typing turns nothing.
+        EXPECT_EQ(dialog.txtWidth()->text(), c.width);
+        EXPECT_EQ(dialog.txtHeight()->text(), c.height);
+    }
+}
+
+TEST_F(NewDialogTest, LandscapeTurnsOnlySizesThatLieTheOtherWay)
+{
+    TfrmNew dialog;
+    dialog.cmbMesure()->setCurrentText("Cm");
+    const struct {
+        const char* width;
+        const char* height;
+        bool from;
+        QStringList after;
+    } cases[] = {
+        {"12", "8", false, {"12", "8"}},   // already landscape: ticking it keeps them
+        {"8", "12", true, {"8", "12"}},    // already portrait: unticking keeps them
+        {"8", "12", false, {"12", "8"}},   // portrait ticked turns
+        {"12", "8", true, {"8", "12"}},    // landscape unticked turns
+        {"10", "10", false, {"10", "10"}}, // a square stays
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+        {
+            const QSignalBlocker quiet(dialog.chkLandscape());
+            dialog.chkLandscape()->setChecked(c.from);
+        }
+        dialog.txtWidth()->setText(c.width);
+        dialog.txtHeight()->setText(c.height);
+        dialog.chkLandscape()->click();
+        EXPECT_EQ(QStringList({dialog.txtWidth()->text(), dialog.txtHeight()->text()}), c.after);
+    }
+}
+
 TEST_F(NewDialogTest, ConversionsThatCannotBeMadeLeaveTheBoxes)
 {
     TfrmNew dialog;
@@ -362,14 +426,16 @@ TEST_F(NewDialogTest, OkChecksInOrder)
     }
 }
 
-TEST_F(NewDialogTest, ResolutionThatIsNotAWholeNumberMakesOkDoNothing)
+TEST_F(NewDialogTest, ResolutionThatIsNotAWholeNumberIsRefusedAloud)
 {
     TfrmNew dialog;
     dialog.cmbCompanies()->setEditText("Acme");
     dialog.txtResolution()->setText("30.");
     dialog.OkClick();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_TRUE(Messages->Boxes.empty());
+    ASSERT_EQ(Messages->Boxes.size(), 1u);
+    EXPECT_EQ(Messages->Boxes.front().Text, "Cannot enter reslution less than 25.");
+    EXPECT_EQ(apptest::FocusName(dialog), "txtResolution");
 }
 
 TEST_F(NewDialogTest, OkRemembersTheCanvasAndMakesTheProjectFolder)

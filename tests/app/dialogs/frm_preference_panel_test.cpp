@@ -10,6 +10,7 @@
 #include "engine/document/dtp_document.h"
 #include "engine/page/dtp_page.h"
 #include "engine/resource/dtp_resource.h"
+#include "platform/numtext.h"
 #include "platform/registry_store.h"
 #include "tests/app/support/app_test_support.h"
 
@@ -342,14 +343,54 @@ TEST_F(PreferencesTest, FailingChecksChangeNothing)
         EXPECT_EQ(svc::RoutineState().InsertMode, 1);
         EXPECT_EQ(Main.ShapeToolRefreshes, 0);
     }
-    // A resolution that is not a whole number makes OK do nothing at all.
-    Messages->Boxes.clear();
+}
+
+TEST_F(PreferencesTest, BoxesThatCannotBeReadFailTheirCheckAloud)
+{
+    const struct {
+        const char* resolution;
+        const char* width;
+        const char* height;
+        const char* focus;
+        const char* message;
+    } cases[] = {
+        {"30.", "5", "5", "txtResolution", "Cannot enter reslution less than 25."},
+        {"", "5", "5", "txtResolution", "Cannot enter reslution less than 25."},
+        {"299.999999999999", "5", "5", "txtResolution", "Cannot enter reslution less than 25."},
+        {"300", "1.2.3", "5", "txtWidth", "Please enter Canvas width less thas 25 inches"},
+        {"300", "5", "", "txtHeight", "Please enter Canvas width less thas 25 inches"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.focus + std::string(" ") + c.resolution + "|" + c.width + "|" + c.height);
+        Messages->Boxes.clear();
+        TfrmPreferencePanel dialog;
+        dialog.show();
+        Canvas().txtResolution()->setText(c.resolution);
+        Enter("Inches", c.width, c.height);
+        dialog.OkClick();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        ASSERT_EQ(Messages->Boxes.size(), 1u);
+        EXPECT_EQ(Messages->Boxes[0].Text, c.message);
+        EXPECT_EQ(dialog.focusWidget(), Canvas().findChild<QWidget*>(c.focus));
+        EXPECT_FLOAT_EQ(Page().PageWidth(), 297);
+    }
+}
+
+TEST_F(PreferencesTest, AResolutionReadFromAFileShowsWholeAndApplies)
+{
+    // What a project saved at 300 dpi held: dots per millimetre to 15 digits.
+    Document.SetRenderDpm(11.8110236220472);
+    ASSERT_NE(plat::FloatToText(Document.RenderDPI()), "300");
     TfrmPreferencePanel dialog;
     dialog.show();
-    Canvas().txtResolution()->setText("30.");
+    EXPECT_EQ(Canvas().txtResolution()->text(), "300");
+    Enter("Mm", "100", "50");
     dialog.OkClick();
-    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(Messages->Boxes.empty());
+    EXPECT_FLOAT_EQ(Page().PageWidth(), 100);
+    EXPECT_DOUBLE_EQ(Document.RenderDPI(), 300);
+    EXPECT_EQ(Main.DesignResolution, 300);
 }
 
 TEST_F(PreferencesTest, GeneralPageShowsAndWritesTheSettings)

@@ -5,6 +5,7 @@
 #include "engine/shapes/dtp_star_shape.h"
 #include "engine/storage/dtp_xml.h"
 #include "platform/exception.h"
+#include "platform/numtext.h"
 #include "platform/temp_file.h"
 
 #include <QDir>
@@ -94,6 +95,31 @@ TEST_F(DocumentTest, EveryIndexKeyIsWrittenInItsPlace)
     EXPECT_TRUE(s.DefaultBackgroundTiled);
     EXPECT_EQ(s.ThumbnailHeight, 30);
     EXPECT_FALSE(s.FontEmbedding);
+}
+
+TEST_F(DocumentTest, ResolutionsReadBackAsTheyWereSet)
+{
+    // The file keeps dots per millimetre with 15 digits; a whole resolution still reads back whole.
+    const struct {
+        double dpi;
+        const char* written;
+    } cases[] = {{300, "11.8110236220472"},   {72, "2.83464566929134"},  {96, "3.77952755905512"},
+                 {600, "23.6220472440945"},   {2400, "94.488188976378"}, {299.5, "11.7913385826772"},
+                 {150.25, "5.91535433070866"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        Doc->SetRenderDPI(c.dpi);
+        const QByteArray project = Save();
+        TXmlDocument xml;
+        xml.LoadFromBytes(StreamBytes(project, QStringLiteral("Index.xml")));
+        EXPECT_EQ(xml.Root().ReadString("RenderDpm", {}), c.written);
+        auto loaded = Load(project);
+        EXPECT_NEAR(loaded->RenderDPI(), c.dpi, 1e-9);
+        if (c.dpi == std::nearbyint(c.dpi)) {
+            EXPECT_EQ(loaded->Settings().RenderDpm, Doc->Settings().RenderDpm);
+            EXPECT_EQ(plat::FloatToText(loaded->RenderDPI()), QString::number(c.dpi));
+        }
+    }
 }
 
 TEST_F(DocumentTest, MissingIndexKeysReadAsTheirDefaultsAndHostileValuesAreHeld)

@@ -1,6 +1,8 @@
 // The application menu, the Help and View menus and the buttons handled with them, driven by their
 // controls: the recent pane, the questions before work is lost, Exit through the close query, the
 // output entries' save rule, and the Advanced Tools dock's text buttons.
+#include "app/dialogs/frm_new.h"
+#include "app/dialogs/frm_save.h"
 #include "app/main/commands/app_menu_commands.h"
 #include "app/main/commands/command_services.h"
 #include "app/main/panels/dock_panel.h"
@@ -14,7 +16,10 @@
 #include "tests/app/main/support/main_test_support.h"
 #include "tests/app/support/desktop_doubles.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -225,6 +230,38 @@ TEST_F(AppMenuTest, CloseRevertAndNew)
     Messages->Boxes.clear();
     Menu()->Item(4)->click();
     EXPECT_TRUE(Messages->Boxes.empty());
+}
+
+TEST_F(AppMenuTest, TheFirstSaveAsOffersTheNameAndFolderChosenInNew)
+{
+    for (const bool otherFolder : {false, true}) {
+        SCOPED_TRACE(otherFolder ? "another folder" : "the default folder");
+        svc::AppState().ProjectFileTitle = "Previous";
+        svc::AppState().NewProjectFolder.clear();
+        Dialogs()->Answers.push_back([&](QDialog& shown) {
+            auto& dialog = dynamic_cast<TfrmNew&>(shown);
+            dialog.cmbCompanies()->setEditText("Acme");
+            dialog.txtFileName()->setText("Mark");
+            if (otherFolder) {
+                Files->NextFolder = Temp.path();
+                dialog.btnBrowseFolder()->click();
+            }
+            dialog.OkClick();
+            return dialog.result() == QDialog::Accepted ? int(svc::mrOk) : int(svc::mrCancel);
+        });
+        QStringList offered;
+        Dialogs()->Answers.push_back([&offered](QDialog& shown) {
+            auto& dialog = dynamic_cast<TfrmSave&>(shown);
+            offered << dialog.txtFileName()->text() << dialog.txtFileLocation()->text()
+                    << (dialog.chkOriginalLocation()->isChecked() ? "default" : "chosen");
+            return int(svc::mrCancel);
+        });
+        Menu()->Item(0)->click();
+        Form->Action("mnuSaveAs")->trigger();
+        ASSERT_EQ(Dialogs()->Shown.mid(Dialogs()->Shown.size() - 2), QStringList({"TfrmNew", "TfrmSave"}));
+        EXPECT_EQ(offered, QStringList({"Mark", otherFolder ? Temp.path() : svc::AppState().ProjectsFolder,
+                                        otherFolder ? "chosen" : "default"}));
+    }
 }
 
 TEST_F(AppMenuTest, TextButtonsAndTheResetOfTheTools)

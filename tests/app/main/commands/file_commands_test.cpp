@@ -1,4 +1,6 @@
 // Projects opened, saved, reverted and closed; the save prompt on every path; templates.
+#include "app/dialogs/frm_canvas_setup.h"
+#include "app/dialogs/frm_preference_panel.h"
 #include "app/main/commands/file_commands.h"
 #include "app/main/commands/template_commands.h"
 #include "app/main/main_status_bar.h"
@@ -14,7 +16,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -165,6 +171,39 @@ TEST_F(FileCommandsTest, ATransparentProjectTicksTheTransparentBox)
     EXPECT_EQ(Form->Events().TransparentBackground, 1);
     EXPECT_EQ(Doc().GetCurrentPage()->PageColor(), plat::clWhite);
     EXPECT_FALSE(Doc().Modified());
+}
+
+TEST_F(FileCommandsTest, AReopenedProjectsPreferencesShowAWholeResolutionAndApply)
+{
+    // A project made at 300 dpi, saved, closed and opened again as the user does.
+    Doc().SetRenderDPI(300);
+    Modify();
+    Dialogs->Answers.push_back(SaveAnswer(Folder->path(), "Acme", "Logo"));
+    Run("tbtnSave");
+    Run("mnuClose");
+    ASSERT_EQ(Doc().PageCount(), 0);
+    Files->NextFile = Path("Acme/Logo.ywq");
+    Run("mnuOpenLogo");
+    ASSERT_EQ(Doc().PageCount(), 1);
+
+    QString shown;
+    Dialogs->Answers.push_back([&shown](QDialog& dialog) {
+        dialog.show();
+        TfrmCanvasSetup& canvas = frmCanvasSetup();
+        shown = canvas.txtResolution()->text();
+        canvas.cmbMesure()->setCurrentText("Mm");
+        canvas.txtWidth()->setText("100");
+        canvas.txtHeight()->setText("80");
+        dialog.findChild<QPushButton*>("btnOk")->click();
+        return dialog.result() == QDialog::Accepted ? int(svc::mrOk) : int(svc::mrCancel);
+    });
+    Run("mnuCanvasBackground");
+    EXPECT_EQ(shown, "300");
+    EXPECT_TRUE(Messages->Boxes.empty()) << BoxTexts().join('|').toStdString();
+    EXPECT_FLOAT_EQ(Doc().GetCurrentPage()->PageWidth(), 100);
+    EXPECT_FLOAT_EQ(Doc().GetCurrentPage()->PageHeight(), 80);
+    EXPECT_EQ(C<QLabel>("lblResolutionValue")->text(), "300 DPI");
+    EXPECT_EQ(C<QLabel>("lblCanvasSizeValue")->text(), "100 X 80 Mm");
 }
 
 TEST_F(FileCommandsTest, BackgroundSwitchesClearEachOther)

@@ -3,15 +3,22 @@
 #include "app/main/commands/page_commands.h"
 #include "app/main/panels/thumb_list_model.h"
 #include "app/main/sync/document_events.h"
+#include "app/services/app_state.h"
 #include "engine/document/dtp_document_editor.h"
 #include "engine/page/dtp_page.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
 #include "tests/app/main/commands/commands_fixture.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QInputDialog>
 #include <QListView>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -183,18 +190,84 @@ TEST_F(PageCommandsTest, ShapesDroppedOnAThumbnailGoToItsPage)
     EXPECT_EQ(Doc().GetPages(0)->GetShapeCount(), 1);
 }
 
-TEST_F(PageCommandsTest, PrintNeedsAPrinterAndPrintsTheSelectedThumbnails)
+TEST_F(PageCommandsTest, ThePageNameBoxHasAFixedSize)
+{
+    // The real input box: a window manager gives a resizable one a strip under its buttons.
+    auto services = cmd::CommandServices();
+    services.Input = cmd::RealCommandServices().Input;
+    cmd::InstallCommandServices(services);
+    QSize minimum, maximum;
+    QString title, prompt;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        minimum = box->minimumSize();
+        maximum = box->maximumSize();
+        title = box->windowTitle();
+        prompt = box->labelText();
+        box->setTextValue("Logo - mono");
+        box->accept();
+    });
+    Run("mnuEditPageName");
+    EXPECT_EQ(title, "Page name");
+    EXPECT_EQ(prompt, "Enter Page name");
+    EXPECT_EQ(minimum, maximum);
+    EXPECT_GE(minimum.width(), 260);
+    EXPECT_EQ(Doc().GetCurrentPage()->GetName(), "Logo - mono");
+}
+
+TEST_F(PageCommandsTest, WithoutAPrinterPrintOffersAPdfFile)
 {
     MakePages(3);
+    const QString noPrinter =
+        QStringLiteral("There is no printer installed. Please install a printer first.");
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(Path("Acme"));
+    const struct {
+        const char* name;
+        QString project; // the saved project's file; empty: never saved
+        bool documentsFolder;
+        QString offered;
+    } cases[] = {
+        {"never saved, no documents folder", "", false, QDir::home().filePath("Untitled.pdf")},
+        {"never saved", "", true, QDir(documents).filePath("Untitled.pdf")},
+        {"saved", Path("Acme/Logo.ywq"), true, Path("Acme/Logo.pdf")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.documentsFolder)
+            QDir().mkpath(documents);
+        else
+            QDir(documents).removeRecursively();
+        svc::AppState().CurrentFileName = c.project;
+        // Cancelled: nothing written, nothing said.
+        Printing->Choice.reset();
+        Run("mnuPrint");
+        EXPECT_TRUE(Messages->Boxes.empty()) << BoxTexts().join('|').toStdString();
+        EXPECT_EQ(Printing->Note, noPrinter);
+        EXPECT_EQ(Printing->OfferedFile, c.offered);
+        EXPECT_EQ(Printing->Offered, 3);
+        EXPECT_FALSE(QFileInfo::exists(c.offered));
+    }
+    // Accepted: every page in the file the dialog was opened on.
+    Printing->Choice = cmd::TPrintChoice{cmd::TPrintChoice::TRange::All, 1, 3};
     Run("mnuPrint");
-    EXPECT_EQ(BoxTexts(), QStringList{"There is no printer installed. Please install a printer first."});
+    const QByteArray pdf = apptest::ReadFile(Path("Acme/Logo.pdf"));
+    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 3);
+    EXPECT_EQ(Doc().Printer().docName(), "Logo.ywq");
+    EXPECT_TRUE(Messages->Boxes.empty());
+}
 
+TEST_F(PageCommandsTest, PrintPrintsTheSelectedThumbnails)
+{
+    MakePages(3);
     Printing->Installed = {"Office"};
     Printing->PdfFile = Path("printed.pdf");
     Printing->Choice = cmd::TPrintChoice{cmd::TPrintChoice::TRange::Selection, 1, 1};
     SelectThumbnails({2, 0});
     Run("mnuPrint");
     EXPECT_EQ(Printing->Offered, 3);
+    EXPECT_EQ(Printing->Note, "");
     const QByteArray pdf = apptest::ReadFile(Printing->PdfFile);
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 2)
         << "pages in " << Printing->PdfFile.toStdString();

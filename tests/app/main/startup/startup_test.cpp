@@ -5,6 +5,7 @@
 #include "app/main/help/tips_window.h"
 #include "app/main/main_status_bar.h"
 #include "app/main/sync/document_events.h"
+#include "app/services/form_support.h"
 #include "app/services/small_services.h"
 #include "engine/document/dtp_document.h"
 #include "engine/shapes/dtp_star_shape.h"
@@ -16,6 +17,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -180,12 +182,59 @@ TEST_F(MainWindowTest, ShippedHelpFileOpensItsTopicsInTheHelpWindow)
     THelpWindow window;
     window.ShowTopic(file, "/Saving_your_logo.htm");
     EXPECT_TRUE(window.Browser()->toPlainText().contains("Saving your logo"));
+    // A click places a shape at its default size; a box is dragged only after choosing By Drag.
+    window.ShowTopic(file, "/Creating_your_first_Logo.htm");
+    const QString first = window.Browser()->toPlainText().simplified();
+    EXPECT_TRUE(
+        first.contains("click on the canvas where it should go; it is placed there at its default size"))
+        << first.toStdString();
+    EXPECT_TRUE(first.contains("set Insert Objects & Texts to By Drag")) << first.toStdString();
     window.ShowTopic(file, "");
     EXPECT_TRUE(window.Browser()->toPlainText().contains("Welcome to Frescola"));
     // A topic the file does not hold falls back to the start page.
     window.ShowTopic(file, "/No_such_page.htm");
     EXPECT_TRUE(window.Browser()->toPlainText().contains("Welcome to Frescola"));
     apptest::SaveScreenshot(window, "help-window");
+}
+
+TEST_F(MainWindowTest, HelpWindowOpensOverTheMainWindowWhollyOnScreen)
+{
+    const QRect screen = Form->screen()->availableGeometry();
+    Form->setGeometry(QRect(screen.topLeft() + QPoint(screen.width() / 2, screen.height() / 2),
+                            QSize(screen.width() / 2, screen.height() / 2)));
+    Form->show();
+    svc::frmMain()->ShowHelpTopic(svc::AppState().HelpFilePath);
+    THelpWindow* help = Form->Help().Window();
+    ASSERT_TRUE(help->isVisible());
+    EXPECT_TRUE(screen.contains(help->frameGeometry())) << screen.width() << "x" << screen.height();
+    // As near the main window's centre as the screen allows.
+    const QRect expected = svc::PlaceFrame(help->frameGeometry().size(), Form->frameGeometry(), screen);
+    EXPECT_EQ(help->frameGeometry().topLeft(), expected.topLeft());
+    help->close();
+}
+
+TEST(WindowPlace, AFrameGoesOverItsOwnerAndStaysOnScreen)
+{
+    const QRect wide(0, 0, 1600, 1000), small(0, 0, 1280, 800), panel(0, 30, 1600, 970);
+    const struct {
+        const char* name;
+        QSize frame;
+        QRect owner, available;
+        QPoint topLeft;
+    } cases[] = {
+        {"help over the main window", {768, 593}, {0, 0, 1280, 800}, wide, {256, 103}},
+        {"on a 1280 x 800 screen", {768, 593}, small, small, {256, 103}},
+        {"owner low and right", {768, 593}, {800, 600, 800, 400}, wide, {816, 407}},
+        {"owner high and left", {768, 593}, {-300, -200, 400, 300}, wide, {0, 0}},
+        {"below a panel", {768, 980}, {0, 0, 1280, 800}, panel, {256, 30}},
+        {"larger than the screen", {2000, 1200}, {0, 0, 1280, 800}, wide, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect placed = svc::PlaceFrame(c.frame, c.owner, c.available);
+        EXPECT_EQ(placed.size(), c.frame);
+        EXPECT_EQ(placed.topLeft(), c.topLeft);
+    }
 }
 
 TEST_F(MainWindowTest, UnreadableHelpFileOpensAPageSayingSo)

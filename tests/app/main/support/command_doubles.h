@@ -50,19 +50,26 @@ public:
 class TScriptedPrinting : public cmd::IPrinting {
 public:
     QStringList Printers() override { return Installed; }
-    std::optional<cmd::TPrintChoice> Choose(QPrinter& printer, int pageCount) override
+    std::optional<cmd::TPrintChoice> Choose(QPrinter& printer, int pageCount, const QString& note) override
     {
         Offered = pageCount;
+        Note = note;
+        OfferedFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
         if (!Choice)
             return std::nullopt;
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(PdfFile);
+        if (!PdfFile.isEmpty())
+            printer.setOutputFileName(PdfFile);
         return Choice;
     }
     QStringList Installed;
     std::optional<cmd::TPrintChoice> Choice;
+    // The file printed to; empty keeps the one the dialog was opened on.
     QString PdfFile;
     int Offered = -1;
+    // What the dialog was opened with: its note, and the PDF file when it opened on one.
+    QString Note;
+    QString OfferedFile;
 };
 
 class TRecordingProcesses : public cmd::IProcessStarter {

@@ -2,6 +2,7 @@
 #include "app/main/ribbon/ribbon.h"
 #include "app/main/sync/command_states.h"
 #include "app/main/sync/shape_panels.h"
+#include "app/widgets/color_picker_button.h"
 #include "engine/shapes/dtp_bitmap_shape.h"
 #include "engine/shapes/dtp_group_shape.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
@@ -105,6 +106,40 @@ TEST_F(CommandStatesTest, InfoPanelCountsAndSizes)
     Doc().GetCurrentPage()->SetDocSize(76.2f, 50.8f);
     Form->RefreshCommandStates();
     EXPECT_EQ(Label("lblCanvasSizeValue"), "76.2 X 50.8 Mm");
+}
+
+TEST_F(CommandStatesTest, CanvasColourButtonsShowThePageAndTheWorkSpace)
+{
+    auto* pageColor = C<TColorPickerButton>("cpbPicker1");
+    auto* workSpace = C<TColorPickerButton>("cpbWindowColor");
+    int changes = 0;
+    for (TColorPickerButton* button : {pageColor, workSpace})
+        QObject::connect(button, &TColorPickerButton::OnChange, [&changes] { ++changes; });
+    // A new window: a white page in the grey work space.
+    EXPECT_EQ(pageColor->SelectionColor(), plat::clWhite);
+    EXPECT_EQ(workSpace->SelectionColor(), Doc().Settings().Color);
+    EXPECT_NE(plat::ColorToRGB(workSpace->SelectionColor()), plat::clBlack);
+
+    Doc().AddPage();
+    Doc().GetPages(1)->SetPageColor(0x00FF00);
+    Doc().SetColor(0x404040);
+    const struct {
+        int page;
+        TColor shown;
+    } steps[] = {{1, 0x00FF00}, {0, plat::clWhite}};
+    for (const auto& step : steps) {
+        Doc().SetCurrentPageIndex(step.page);
+        Form->RefreshCommandStates();
+        EXPECT_EQ(pageColor->SelectionColor(), step.shown);
+        EXPECT_EQ(workSpace->SelectionColor(), 0x404040);
+    }
+    // Shown without their change events: neither page took the other's colour.
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(Doc().GetPages(0)->PageColor(), plat::clWhite);
+    EXPECT_EQ(Doc().GetPages(1)->PageColor(), 0x00FF00);
+    // The user's choice still applies.
+    pageColor->SetSelectionColor(0x0000FF);
+    EXPECT_EQ(Doc().GetPages(0)->PageColor(), 0x0000FF);
 }
 
 TEST_F(CommandStatesTest, ZoomCommandsFollowTheLimits)
