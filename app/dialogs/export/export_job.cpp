@@ -2,6 +2,7 @@
 
 #include "app/dialogs/export/pdf_output.h"
 #include "app/services/main_window_link.h"
+#include "app/services/outside_world.h"
 #include "app/services/small_services.h"
 #include "engine/document/dtp_document.h"
 #include "engine/page/dtp_page.h"
@@ -13,6 +14,7 @@
 #include "platform/numtext.h"
 #include "platform/save_file.h"
 
+#include <QFileInfo>
 #include <QProgressBar>
 #include <cmath>
 #include <functional>
@@ -135,6 +137,14 @@ QString ExportFilePath()
 {
     const TExportJob& job = ExportJob();
     return job.ExportFolder + '/' + job.ExportFileName + '.' + job.ExportFormat;
+}
+
+bool MayWriteExportFile()
+{
+    return !QFileInfo::exists(ExportFilePath()) ||
+           svc::MessageBox(svc::TMsgKind::Confirmation,
+                           QStringLiteral("The file already Exists! Do you want to overwrite?"),
+                           svc::TMsgButtons::YesNoDefaultNo) == svc::mrYes;
 }
 
 void procExport(const TExportOptions& options, IExportProgress* progress)

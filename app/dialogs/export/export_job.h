@@ -56,6 +56,8 @@ private:
 
 // ExportFolder + "/" + ExportFileName + "." + ExportFormat.
 QString ExportFilePath();
+// True when nothing lies at ExportFilePath() or the user agrees to replace it (No is the default).
+bool MayWriteExportFile();
 
 // The dots per inch of the export: its width over the current page's width in inches; 0 without a page.
 double ExportDotsPerInch(const TExportJob& job);

@@ -622,10 +622,7 @@ void TfrmExport::Export()
             FLocation, QStringLiteral("The Location you entered is invalid ! Please enter valid Location."));
     if (job.ExportFileName.trimmed().isEmpty())
         return dlg::Refuse(FFileName, QStringLiteral("The file name cannot empty! Please enter file name."));
-    if (QFileInfo::exists(ExportFilePath()) &&
-        svc::MessageBox(svc::TMsgKind::Confirmation,
-                        QStringLiteral("The file already Exists! Do you want to overwrite?"),
-                        svc::TMsgButtons::YesNoDefaultNo) != svc::mrYes) {
+    if (!MayWriteExportFile()) {
         FFileName->setFocus();
         return;
     }

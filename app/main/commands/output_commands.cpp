@@ -74,6 +74,9 @@ QString ExportPage(IMainContext& context, TPleaseWait& wait, const QString& form
     job.ExportFolder = desktop;
     job.ExportFileName = ExportTitle();
     job.ExportFormat = format;
+    // The desktop may hold another file of that name: it is replaced only when the user says so.
+    if (!MayWriteExportFile())
+        return {};
     wait.Set(20);
     TExportProgressBars progress(nullptr, wait.Bar());
     procExport({}, &progress);

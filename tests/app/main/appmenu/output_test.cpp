@@ -76,24 +76,37 @@ protected:
 
 TEST_F(OutputTest, APdfOnTheDesktopOpensInTheViewer)
 {
+    // A file already on the desktop is replaced only after Yes.
     const struct {
         const char* Title;
         const char* File;
-    } cases[] = {{"", "Untitled.pdf"}, {"Logo1", "Logo1.pdf"}, {"Logo1", "Logo1.pdf"}};
+        bool Replace;
+    } cases[] = {{"", "Untitled.pdf", false}, {"Logo1", "Logo1.pdf", false}, {"Logo1", "Logo1.pdf", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File);
         svc::AppState().ProjectFileTitle = QString::fromLatin1(c.Title);
         Doubles.Opener->Opened.clear();
-        Output->ExportPdf();
         const QString path = Desktop + "/" + c.File;
-        EXPECT_EQ(apptest::ReadFile(path).left(5), QByteArray("%PDF-")) << "written again over the last one";
+        if (c.Replace) {
+            apptest::WriteFile(path, "mine");
+            Messages->Answers = {svc::mrNo};
+            Output->ExportPdf();
+            EXPECT_EQ(apptest::ReadFile(path), QByteArray("mine")) << "replaced without asking";
+            EXPECT_TRUE(Doubles.Opener->Opened.isEmpty());
+            ASSERT_EQ(Messages->Boxes.size(), 1u);
+            EXPECT_EQ(Messages->Boxes[0].Buttons, svc::TMsgButtons::YesNoDefaultNo);
+            Messages->Boxes.clear();
+            Messages->Answers = {svc::mrYes};
+        }
+        Output->ExportPdf();
+        EXPECT_EQ(apptest::ReadFile(path).left(5), QByteArray("%PDF-"));
         EXPECT_EQ(Doubles.Opener->Opened, QStringList({path}));
         // The page at the render resolution: 127 mm at 300 dpi.
         EXPECT_FLOAT_EQ(ExportJob().ExportWidth, 1500);
         EXPECT_FALSE(PleaseWaitShown());
     }
     EXPECT_EQ(DesktopFiles(), QStringList({"Logo1.pdf", "Untitled.pdf"})) << "never the hidden \".pdf\"";
-    EXPECT_TRUE(Messages->Boxes.empty());
+    EXPECT_EQ(Messages->Boxes.size(), 1u) << "no box but the question before the replacement";
 }
 
 TEST_F(OutputTest, AFailedExportOpensPlacesAndMailsNothing)
