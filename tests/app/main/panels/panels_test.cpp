@@ -4,6 +4,7 @@
 #include "app/main/commands/shape_move.h"
 #include "app/main/panels/auto_hide_bar.h"
 #include "app/main/panels/dock_panels.h"
+#include "app/main/ribbon/ribbon.h"
 #include "app/main/sync/document_events.h"
 #include "app/main/sync/shape_panels.h"
 #include "engine/document/dtp_document_editor.h"
@@ -20,8 +21,10 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <functional>
 
 namespace {
 
@@ -123,6 +126,61 @@ TEST_F(PanelsTest, AutoHiddenPanelCollapsesToATabAndSlidesOutForANewShape)
     EXPECT_FALSE(advanced->isHidden());
     EXPECT_FALSE(C<TAutoHideBar>("barAutoHideRight")->HasTab(advanced));
     EXPECT_EQ(changes, 2);
+}
+
+// Every command that shows a panel: a closed panel comes back docked, an auto-hidden one keeps its
+// side tab and stays out of the dock area.
+TEST_F(PanelsTest, CommandsShowPanelsAsThePanelsShowThemselves)
+{
+    const auto click = [this](QWidget* control) {
+        for (int page = 0; page < Form->Ribbon()->PageCount(); ++page)
+            if (Form->Ribbon()->Page(page)->isAncestorOf(control))
+                Form->Ribbon()->SetActivePage(page);
+        Pump();
+        // A button that drops down its menu on the press would wait in it: the menu is closed.
+        QTimer::singleShot(300, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        // The button part, away from a drop-down arrow.
+        QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, QPoint(4, control->height() / 2));
+        Pump();
+    };
+    struct Case {
+        const char* Command;
+        const char* Dock;
+        std::function<void()> Run;
+    };
+    const Case cases[] = {
+        {"ribbon Align", "DockPanelRight2", [&] { click(C<QToolButton>("AdvGlowMenuButton3")); }},
+        {"Advanced Alignment", "DockPanelRight2", [&] { Form->Action("AdvancedAlignment1")->trigger(); }},
+        {"Layers option", "DockPanelRight1",
+         [&] { click(C<TRibbonToolBar>("AdvToolBarLayers")->OptionButton()); }},
+        {"Tools option", "dockPanelRight3",
+         [&] { click(C<TRibbonToolBar>("AdvToolBarTools")->OptionButton()); }},
+        {"ribbon Object", "DockpanelLeft2", [&] { click(C<QToolButton>("AdvGlowButtonObject")); }},
+        {"ribbon canvas New", "dockpanelLeft1", [&] { click(C<QToolButton>("AdvGBtnNew")); }},
+        {"View menu Layers", "DockPanelRight1", [&] { Form->Action("AdvPreviewViewMenuItem4")->trigger(); }},
+    };
+    for (const Case& c : cases) {
+        TDockPanel* dock = Dock(c.Dock);
+        dock->SetAutoHide(false);
+        dock->HidePanel();
+        c.Run();
+        EXPECT_TRUE(dock->PanelVisible()) << c.Command;
+        EXPECT_FALSE(dock->isHidden()) << c.Command;
+
+        dock->SetAutoHide(true);
+        c.Run();
+        EXPECT_TRUE(dock->AutoHide()) << c.Command;
+        EXPECT_TRUE(dock->isHidden()) << c.Command << ": docked again";
+        EXPECT_TRUE(dock->PanelVisible()) << c.Command;
+        EXPECT_TRUE(C<TAutoHideBar>(Form->dockWidgetArea(dock) == Qt::LeftDockWidgetArea ? "barAutoHideLeft"
+                                                                                         : "barAutoHideRight")
+                        ->HasTab(dock))
+            << c.Command;
+        dock->SetAutoHide(false);
+    }
 }
 
 // ---- Files dropped on the canvas ----
