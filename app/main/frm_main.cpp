@@ -186,6 +186,7 @@ void TfrmMain::BuildWindow()
     BuildAppMenus(*FRibbon, FControls);
     setMenuWidget(FRibbon);
     BuildMenus(this, FControls);
+    AddViewMenuCommands(FControls);
     BuildCanvasArea();
     BuildSidePanels(centralWidget(), FControls);
     FStatus = new TMainStatusBar(this);
@@ -374,6 +375,7 @@ void TfrmMain::BindDocument()
         if (StartPage)
             StartPage();
     });
+    cmd::BindCommand(*this, {"mnuDownloadObjects"}, [this] { ShowHomePage(true, true); });
     FCanvasInput->OnWheelUp = [this] { FCommands->View().ZoomIn(); };
     FCanvasInput->OnWheelDown = [this] { FCommands->View().ZoomOut(); };
     // Pages the document loads lazily get their effect slots and their shapes' names as they come.
@@ -606,10 +608,12 @@ TfrmHomePage* TfrmMain::NewHomePage()
     return FHomePage;
 }
 
-void TfrmMain::ShowHomePage(bool fresh)
+void TfrmMain::ShowHomePage(bool fresh, bool objectsView)
 {
     try {
         TfrmHomePage* page = fresh || !FHomePage ? NewHomePage() : FHomePage.data();
+        if (objectsView)
+            page->ShowObjectsView();
         cmd::RunDialog(*page);
     } catch (...) {
     }

@@ -49,6 +49,9 @@ TObjectLibrary::TObjectLibrary(IMainContext& context) : FContext(context)
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // More categories from the content store: the grid's pop-up menu.
+    grid->addAction(FContext.Action(QStringLiteral("mnuDownloadObjects")));
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(grid, &QTableWidget::cellClicked, this, [this] {
         try {
             FFileNames = LoadObjectThumbnails();

@@ -156,6 +156,9 @@ public:
             Seen << widget->objectName();
             return;
         }
+        // A pop-up menu of the control's own actions.
+        if (widget->contextMenuPolicy() == Qt::ActionsContextMenu)
+            Actions(widget->actions());
         if (IsControl(widget)) {
             Control(widget);
             return;
@@ -165,9 +168,11 @@ public:
                 Widget(w);
     }
 
-    void Menu(QMenu* menu)
+    void Menu(QMenu* menu) { Actions(menu->actions()); }
+
+    void Actions(const QList<QAction*>& actions)
     {
-        for (QAction* action : menu->actions()) {
+        for (QAction* action : actions) {
             if (action->isSeparator() || !action->isVisible())
                 continue;
             if (action->menu())
