@@ -15,10 +15,16 @@
 #include "tests/app/main/support/main_test_support.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDrag>
 #include <QDropEvent>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -180,6 +186,60 @@ TEST_F(PanelsTest, CommandsShowPanelsAsThePanelsShowThemselves)
                         ->HasTab(dock))
             << c.Command;
         dock->SetAutoHide(false);
+    }
+}
+
+// At the window's first size and at a larger one, every control of the Alignment and Advanced Tools
+// panels lies inside the panel and shows its whole caption.
+TEST_F(PanelsTest, PanelControlsFitTheirPanels)
+{
+    auto* advanced = C<TAdvancedToolsPanel>("dockPanelRight3");
+    advanced->ScrollBox()->show();
+    // Every container at once, as the tools stack them.
+    int top = 0;
+    for (const QString& name : TAdvancedToolsPanel::ContainerNames()) {
+        auto* container = C<QWidget>(name);
+        container->show();
+        container->move(0, top);
+        top += container->height();
+    }
+    advanced->Host()->resize(advanced->Host()->width(), top);
+    struct Case {
+        const char* Dock;
+        const char* Raise;
+    };
+    const Case cases[] = {{"DockPanelRight2", "DockPanelRight2"}, {"dockPanelRight3", nullptr}};
+    for (const QSize size : {QSize(1280, 800), QSize(1600, 1000)}) {
+        Form->resize(size);
+        for (const Case& c : cases) {
+            if (c.Raise)
+                Dock(c.Raise)->ShowPanel();
+            Pump();
+            TDockPanel* dock = Dock(c.Dock);
+            QScrollArea* scroll = dock->Content()->findChild<QScrollArea*>();
+            if (!scroll)
+                scroll = qobject_cast<QScrollArea*>(dock->Content());
+            ASSERT_TRUE(scroll) << c.Dock;
+            QWidget* view = scroll->viewport();
+            const QString at = QStringLiteral("%1 at %2").arg(c.Dock).arg(size.width());
+            for (QWidget* control : scroll->widget()->findChildren<QWidget*>()) {
+                const bool text = qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control);
+                const bool box = qobject_cast<QAbstractSpinBox*>(control) ||
+                                 qobject_cast<QComboBox*>(control) || qobject_cast<QLineEdit*>(control) ||
+                                 qobject_cast<QSlider*>(control);
+                if (control->isHidden() || !control->isVisibleTo(dock) || !(text || box) ||
+                    qobject_cast<QComboBox*>(control->parentWidget()) ||
+                    qobject_cast<QAbstractSpinBox*>(control->parentWidget()))
+                    continue;
+                const QRect inView(control->mapTo(view, QPoint(0, 0)), control->size());
+                EXPECT_LE(inView.right(), view->width() - 1)
+                    << control->objectName().toStdString() << " " << at.toStdString();
+                if (text)
+                    EXPECT_GE(control->width(), control->minimumSizeHint().width())
+                        << control->objectName().toStdString() << " cut, " << at.toStdString();
+            }
+            apptest::SaveScreenshot(*dock, QStringLiteral("fit-%1").arg(at).replace(' ', '-'));
+        }
     }
 }
 
