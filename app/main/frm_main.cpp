@@ -201,6 +201,9 @@ void TfrmMain::BuildWindow()
     FControls.Add(FLeftBar);
     FControls.Add(FRightBar);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+    // No pop-up of the window's own listing panels and bars: it would show a panel past its
+    // auto-hide and a bar past its View menu toggle. The View menu lists them.
+    setContextMenuPolicy(Qt::NoContextMenu);
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
     BuildDocks();

@@ -189,6 +189,29 @@ TEST_F(PanelsTest, CommandsShowPanelsAsThePanelsShowThemselves)
     }
 }
 
+// A right click on a panel's caption or on a side bar opens no list of panels and bars that would
+// show them past their own showing.
+TEST_F(PanelsTest, NoWindowPopupListsPanelsAndBars)
+{
+    Dock("DockPanelRight2")->SetAutoHide(true);
+    for (QWidget* target : {Dock("dockPanelRight3")->titleBarWidget(),
+                            static_cast<QWidget*>(C<TAutoHideBar>("barAutoHideRight"))}) {
+        bool popped = false;
+        QTimer::singleShot(200, [&popped] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                popped = true;
+                popup->close();
+            }
+        });
+        const QPoint at(5, 5);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &menu);
+        QTest::qWait(300);
+        EXPECT_FALSE(popped) << target->objectName().toStdString();
+    }
+    EXPECT_TRUE(Dock("DockPanelRight2")->isHidden());
+}
+
 // At the window's first size and at a larger one, every control of the Alignment and Advanced Tools
 // panels lies inside the panel and shows its whole caption.
 TEST_F(PanelsTest, PanelControlsFitTheirPanels)
