@@ -156,6 +156,10 @@ public:
             Seen << widget->objectName();
             return;
         }
+        if (auto* appMenu = qobject_cast<TAppMenu*>(widget)) {
+            AppMenu(appMenu);
+            return;
+        }
         // A pop-up menu of the control's own actions.
         if (widget->contextMenuPolicy() == Qt::ActionsContextMenu)
             Actions(widget->actions());
@@ -183,6 +187,22 @@ public:
     }
 
 private:
+    // The application menu's entries report through its own signals; its two buttons also hide it.
+    void AppMenu(TAppMenu* menu)
+    {
+        for (const char* signal :
+             {SIGNAL(ItemClicked(int)), SIGNAL(SubItemClicked(int, int)), SIGNAL(RecentClicked(int))}) {
+            Seen << menu->objectName() + signal;
+            if (TPeek::Receivers(menu, signal) == 0)
+                Dead[menu->objectName() + signal] = QStringLiteral("no command takes the menu's choice");
+        }
+        for (QToolButton* button : {menu->ExitButton(), menu->PreferencesButton()}) {
+            Seen << button->objectName();
+            if (UserConnections(button) - UserConnections(FreshTwin(button).get()) - 1 <= 0)
+                Dead[button->objectName()] = QStringLiteral("it only closes the menu");
+        }
+    }
+
     static bool IsControl(QWidget* widget)
     {
         if (qobject_cast<QScrollBar*>(widget) || qobject_cast<QHeaderView*>(widget))
@@ -270,18 +290,16 @@ TEST_F(MainWindowTest, EveryVisibleControlIsBoundToItsCommand)
     TBindingSurvey survey;
     for (const auto& [name, why] : kNoAction)
         survey.Skipped << QString::fromLatin1(name);
+    // The ribbon with its round menu buttons, the quick-access buttons and the application menu.
     survey.Widget(Form->Ribbon());
-    for (QToolButton* round : {Form->Ribbon()->HelpMenuButton(), Form->Ribbon()->ViewMenuButton()})
-        survey.Widget(round);
     survey.Widget(C<TAppMenu>("AdvPreviewMainMenu"));
     for (TDockPanel* dock : Form->findChildren<TDockPanel*>())
         survey.Widget(dock->Content());
     for (const char* popup : {"popupObject", "popupPages"})
         survey.Menu(C<QMenu>(popup));
 
-    for (const auto& [name, why] : kNoAction) {
+    for (const auto& [name, why] : kNoAction)
         EXPECT_TRUE(survey.Seen.contains(name)) << name << " is no longer a control the user can reach";
-    }
     for (auto it = survey.Dead.cbegin(); it != survey.Dead.cend(); ++it)
         ADD_FAILURE() << it.key().toStdString() << ": " << it.value().toStdString();
     EXPECT_GT(survey.Seen.size(), 300);
