@@ -212,7 +212,7 @@ TEST_F(PanelsTest, NoWindowPopupListsPanelsAndBars)
     EXPECT_TRUE(Dock("DockPanelRight2")->isHidden());
 }
 
-// At the window's first size and at a larger one, every control of the Alignment and Advanced Tools
+// At the window's first size and at a larger one, every control of the Alignment, Advanced Tools and Layers
 // panels lies inside the panel and shows its whole caption.
 TEST_F(PanelsTest, PanelControlsFitTheirPanels)
 {
@@ -227,24 +227,19 @@ TEST_F(PanelsTest, PanelControlsFitTheirPanels)
         top += container->height();
     }
     advanced->Host()->resize(advanced->Host()->width(), top);
-    struct Case {
-        const char* Dock;
-        const char* Raise;
-    };
-    const Case cases[] = {{"DockPanelRight2", "DockPanelRight2"}, {"dockPanelRight3", nullptr}};
     for (const QSize size : {QSize(1280, 800), QSize(1600, 1000)}) {
         Form->resize(size);
-        for (const Case& c : cases) {
-            if (c.Raise)
-                Dock(c.Raise)->ShowPanel();
+        for (const char* name : {"DockPanelRight2", "dockPanelRight3", "DockPanelRight1"}) {
+            TDockPanel* dock = Dock(name);
+            // Alignment and Layers share a place: the one looked at comes to the front.
+            dock->ShowPanel();
             Pump();
-            TDockPanel* dock = Dock(c.Dock);
             QScrollArea* scroll = dock->Content()->findChild<QScrollArea*>();
             if (!scroll)
                 scroll = qobject_cast<QScrollArea*>(dock->Content());
-            ASSERT_TRUE(scroll) << c.Dock;
+            ASSERT_TRUE(scroll) << name;
             QWidget* view = scroll->viewport();
-            const QString at = QStringLiteral("%1 at %2").arg(c.Dock).arg(size.width());
+            const QString at = QStringLiteral("%1 at %2").arg(name).arg(size.width());
             for (QWidget* control : scroll->widget()->findChildren<QWidget*>()) {
                 const bool text = qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control);
                 const bool box = qobject_cast<QAbstractSpinBox*>(control) ||
