@@ -56,7 +56,8 @@ void TCommandStates::RefreshCommandStates()
             SetStatusFile(QStringLiteral("File not saved..."), QStringLiteral("Last save Date :"),
                           QStringLiteral("Time :"));
         } else {
-            SetStatusFile(info.FileName, LastSaveDateText(info.LastSaveDate), LastSaveTimeText(info.LastSaveDate));
+            SetStatusFile(info.FileName, LastSaveDateText(info.LastSaveDate),
+                          LastSaveTimeText(info.LastSaveDate));
         }
     }
     // 3.
