@@ -44,7 +44,8 @@ QWidget* Make(const TControlSpec& spec, QWidget* parent)
     }
     case K::Button:
     case K::Toggle:
-    case K::MenuButton: {
+    case K::MenuButton:
+    case K::SplitButton: {
         auto* button = new QToolButton(parent);
         button->setText(text);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -52,6 +53,8 @@ QWidget* Make(const TControlSpec& spec, QWidget* parent)
         button->setCheckable(spec.Kind == K::Toggle);
         if (spec.Kind == K::MenuButton)
             button->setPopupMode(QToolButton::InstantPopup);
+        else if (spec.Kind == K::SplitButton)
+            button->setPopupMode(QToolButton::MenuButtonPopup);
         return button;
     }
     case K::Check:

@@ -9,11 +9,12 @@ class QWidget;
 class TControlIndex;
 
 enum class TControlKind {
-    Break,      // a new line of the layout
-    Caption,    // a text label (unnamed ones are layout only)
-    Button,     // a push button of a tool bar
-    Toggle,     // a button that stays down
-    MenuButton, // a button that drops down a menu (built elsewhere and attached by name)
+    Break,       // a new line of the layout
+    Caption,     // a text label (unnamed ones are layout only)
+    Button,      // a push button of a tool bar
+    Toggle,      // a button that stays down
+    MenuButton,  // a button that drops down a menu (built elsewhere and attached by name)
+    SplitButton, // a button with a click of its own and an arrow that drops down its menu
     Check,
     Radio,
     Combo,     // a drop-down list
@@ -70,6 +71,10 @@ constexpr TControlSpec Toggle(const char* name, const char* text, const char* hi
 constexpr TControlSpec MenuButton(const char* name, const char* text)
 {
     return {name, K::MenuButton, text};
+}
+constexpr TControlSpec SplitButton(const char* name, const char* text)
+{
+    return {name, K::SplitButton, text};
 }
 constexpr TControlSpec Check(const char* name, const char* text)
 {

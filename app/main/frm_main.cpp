@@ -188,6 +188,7 @@ void TfrmMain::BuildWindow()
     BuildAppMenus(*FRibbon, FControls);
     setMenuWidget(FRibbon);
     BuildMenus(this, FControls);
+    AddViewMenuCommands(FControls);
     BuildCanvasArea();
     BuildSidePanels(centralWidget(), FControls);
     FStatus = new TMainStatusBar(this);
@@ -202,6 +203,9 @@ void TfrmMain::BuildWindow()
     FControls.Add(FLeftBar);
     FControls.Add(FRightBar);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+    // No pop-up of the window's own listing panels and bars: it would show a panel past its
+    // auto-hide and a bar past its View menu toggle. The View menu lists them.
+    setContextMenuPolicy(Qt::NoContextMenu);
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
     BuildDocks();
@@ -376,6 +380,7 @@ void TfrmMain::BindDocument()
         if (StartPage)
             StartPage();
     });
+    cmd::BindCommand(*this, {"mnuDownloadObjects"}, [this] { ShowHomePage(true, true); });
     FCanvasInput->OnWheelUp = [this] { FCommands->View().ZoomIn(); };
     FCanvasInput->OnWheelDown = [this] { FCommands->View().ZoomOut(); };
     // Pages the document loads lazily get their effect slots and their shapes' names as they come.
@@ -608,10 +613,12 @@ TfrmHomePage* TfrmMain::NewHomePage()
     return FHomePage;
 }
 
-void TfrmMain::ShowHomePage(bool fresh)
+void TfrmMain::ShowHomePage(bool fresh, bool objectsView)
 {
     try {
         TfrmHomePage* page = fresh || !FHomePage ? NewHomePage() : FHomePage.data();
+        if (objectsView)
+            page->ShowObjectsView();
         cmd::RunDialog(*page);
     } catch (...) {
     }

@@ -106,8 +106,9 @@ public:
     TfrmHomePage* HomePage() const;
     // A fresh start page in place of the last one.
     TfrmHomePage* NewHomePage();
-    // Runs the start page modally (a fresh one unless it is the first run).
-    void ShowHomePage(bool fresh);
+    // Runs the start page modally (a fresh one unless it is the first run), on its Objects view when
+    // asked.
+    void ShowHomePage(bool fresh, bool objectsView = false);
     // The whole page in view; both zoom commands usable; the zoom boxes show the zoom.
     void ZoomToPageShown();
     const TAppOptions& Options() const { return FOptions; }

@@ -1,18 +1,31 @@
 #include "app/main/main_status_bar.h"
 
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QStringList>
 #include <QTimer>
 
 namespace {
-// Widths of the file, date and time panels; the keyboard panel fits its text.
+// Least widths of the file, date and time panels; each grows to show its whole text. The keyboard
+// panel fits its text.
 constexpr int kPanelWidths[] = {400, 150, 100, 150, 0};
 const char* const kInitialTexts[] = {"File : ", "Date :", "Time :", "", ""};
 // Lock keys are polled: no event tells a window about a lock changed elsewhere.
 constexpr int kPollMs = 300;
 } // namespace
+
+QString LastSaveDateText(const QDateTime& saved)
+{
+    return QStringLiteral("Last save Date :") + QLocale().toString(saved.date(), QLocale::ShortFormat);
+}
+
+QString LastSaveTimeText(const QDateTime& saved)
+{
+    return QStringLiteral("Time :") + QLocale().toString(saved.time(), QLocale::ShortFormat);
+}
 
 TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent)
 {
@@ -25,7 +38,7 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent)
         label->setFrameShadow(QFrame::Sunken);
         label->setContentsMargins(4, 0, 4, 0);
         if (kPanelWidths[i] > 0)
-            label->setFixedWidth(kPanelWidths[i]);
+            label->setMinimumWidth(kPanelWidths[i]);
         FPanels[i] = label;
         addWidget(label, i == kPanelCount - 1 ? 1 : 0);
     }

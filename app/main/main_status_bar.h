@@ -6,9 +6,15 @@
 #include <QStatusBar>
 #include <memory>
 
+class QDateTime;
 class QLabel;
 class QProgressBar;
 class QTimer;
+
+// The save panels' texts: "Last save Date :" and "Time :" followed by the saving moment in the
+// system's short formats.
+QString LastSaveDateText(const QDateTime& saved);
+QString LastSaveTimeText(const QDateTime& saved);
 
 class TMainStatusBar : public QStatusBar {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "app/main/commands/command_binding.h"
 #include "app/main/commands/command_services.h"
 #include "app/main/main_context.h"
+#include "app/main/panels/dock_panel.h"
 #include "app/main/sync/shape_names.h"
 #include "app/main/sync/tool_scopes.h"
 #include "app/services/form_support.h"
@@ -140,12 +141,8 @@ void TEditCommands::Bind()
                 Quietly([this, value] { svc::SetSelectionTextAlignment(FContext.Document(), value); });
                 Refreshed();
             });
-    BindCommand(c, {"AdvancedAlignment1", "AdvGlowMenuButton3"}, [&c] {
-        if (auto* dock = c.Control<QWidget>(QStringLiteral("DockPanelRight2"))) {
-            dock->show();
-            dock->raise();
-        }
-    });
+    BindCommand(c, {"AdvancedAlignment1", "AdvGlowMenuButton3"},
+                [&c] { c.Control<TDockPanel>(QStringLiteral("DockPanelRight2"))->ShowPanel(); });
     BindCommand(c, {"mnuHistogram"}, [this] { Histogram(); });
     d.OnKeyDown = [this](TdtpDocument*, int& key, unsigned shift) { CanvasKeyDown(key, shift); };
     d.OnKeyUp = [this](TdtpDocument*, int& key, unsigned shift) { CanvasKeyUp(key, shift); };

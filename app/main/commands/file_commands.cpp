@@ -7,6 +7,7 @@
 #include "app/main/commands/command_services.h"
 #include "app/main/commands/save_prompt.h"
 #include "app/main/main_context.h"
+#include "app/main/main_status_bar.h"
 #include "app/services/app_state.h"
 #include "app/services/folders.h"
 #include "app/services/form_support.h"
@@ -163,8 +164,7 @@ void TFileCommands::SaveTo(const QString& path)
     state.ProjectFileTitle = QFileInfo(path).completeBaseName();
     FWindow.Context->RefreshCommandStates();
     FWindow.Context->Action(QStringLiteral("mnuSave"))->setEnabled(false);
-    FWindow.SetStatusFile(path, "Last save Date : " + now.toString(QStringLiteral("dd/MM/yyyy")),
-                          "Time : " + now.toString(QStringLiteral("hh:mm:ss")));
+    FWindow.SetStatusFile(path, LastSaveDateText(now), LastSaveTimeText(now));
 }
 
 void TFileCommands::Revert()

@@ -5,6 +5,7 @@
 #include "app/main/commands/command_services.h"
 #include "app/main/commands/edit_commands.h"
 #include "app/main/main_context.h"
+#include "app/main/panels/dock_panel.h"
 #include "app/main/ribbon/ribbon.h"
 #include "app/main/tools/startup_tools.h"
 #include "app/main/tools/tool_conventions.h"
@@ -142,11 +143,7 @@ void TLayerCommands::Bind()
     BindCommand(c, {"btnMoveUp"}, [this] { FEdit.BringCloser(); });
     BindCommand(c, {"btnMoveDown"}, [this] { FEdit.SendFarther(); });
     connect(c.Control<TRibbonToolBar>(QStringLiteral("AdvToolBarLayers")), &TRibbonToolBar::OptionClicked,
-            this, [&c] {
-                auto* dock = c.Control<QWidget>(QStringLiteral("DockPanelRight1"));
-                dock->show();
-                dock->raise();
-            });
+            this, [&c] { c.Control<TDockPanel>(QStringLiteral("DockPanelRight1"))->ShowPanel(); });
 }
 
 TdtpShape* TLayerCommands::ShapeOfRow(int row) const

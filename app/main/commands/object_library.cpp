@@ -2,6 +2,7 @@
 
 #include "app/main/commands/library_thumbnails.h"
 #include "app/main/main_context.h"
+#include "app/main/panels/dock_panel.h"
 #include "app/services/app_state.h"
 #include "app/services/content/content_download.h"
 #include "app/services/outside_world.h"
@@ -48,6 +49,9 @@ TObjectLibrary::TObjectLibrary(IMainContext& context) : FContext(context)
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // More categories from the content store: the grid's pop-up menu.
+    grid->addAction(FContext.Action(QStringLiteral("mnuDownloadObjects")));
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(grid, &QTableWidget::cellClicked, this, [this] {
         try {
             FFileNames = LoadObjectThumbnails();
@@ -61,7 +65,7 @@ TObjectLibrary::TObjectLibrary(IMainContext& context) : FContext(context)
     list->installEventFilter(this);
     list->viewport()->installEventFilter(this);
     connect(FContext.Control<QToolButton>(QStringLiteral("AdvGlowButtonObject")), &QToolButton::clicked, this,
-            [this] { FContext.Control<QWidget>(QStringLiteral("DockpanelLeft2"))->show(); });
+            [this] { FContext.Control<TDockPanel>(QStringLiteral("DockpanelLeft2"))->ShowPanel(); });
     // "Check For Updates...": new object categories through the start page's lists, then the
     // library read again.
     connect(FContext.Control<QToolButton>(QStringLiteral("btnDownloadContent")), &QToolButton::clicked, this,

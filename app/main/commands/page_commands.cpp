@@ -5,6 +5,7 @@
 #include "app/main/commands/command_services.h"
 #include "app/main/commands/shape_move.h"
 #include "app/main/main_context.h"
+#include "app/main/panels/dock_panel.h"
 #include "app/main/panels/thumb_list_model.h"
 #include "app/main/sync/document_events.h"
 #include "app/services/form_support.h"
@@ -46,10 +47,7 @@ void TPageCommands::Refreshed()
 
 void TPageCommands::ShowConceptPanel()
 {
-    if (auto* dock = FContext.Control<QWidget>(QStringLiteral("dockpanelLeft1"))) {
-        dock->show();
-        dock->raise();
-    }
+    FContext.Control<TDockPanel>(QStringLiteral("dockpanelLeft1"))->ShowPanel();
 }
 
 void TPageCommands::Bind()

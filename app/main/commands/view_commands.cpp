@@ -84,6 +84,9 @@ void TViewCommands::Bind()
             box->lineEdit()->installEventFilter(this);
         }
     }
+    // The toggle starts as the rulers are.
+    c.Action(QStringLiteral("mnuRuler"))
+        ->setChecked(!c.Control<QWidget>(QStringLiteral("pnlRulerTop"))->isHidden());
     BindToggle(c, {"mnuRuler"}, [&c](bool on) {
         c.Control<QWidget>(QStringLiteral("pnlRulerTop"))->setVisible(on);
         c.Control<QWidget>(QStringLiteral("pnlRulerLeft"))->setVisible(on);

@@ -300,6 +300,8 @@ const TMenuEntry kOthers[] = {
     Sep(),
     Item("mnuGroup", "Group"),
     Item("mnuUnGroup", "Ungroup"),
+    Sep(),
+    Item("mnuResizeAllObjectText", "Resize All Object or Text"),
 };
 const TMenuEntry kViewPopup[] = {
     Item("mnuZoomWidth", "Fit to Screen"),
@@ -384,6 +386,9 @@ const TMenuEntry kEffectMenu[] = {
     Item("AdvPMEffectSelectBlur", "Blur"),         Item("AdvPMEffectSelectEmboss", "Emboss"),
     Item("AdvPMEffectSelectMask", "Polygon Mask"), Item("AdvPMEffectSelectSepia", "Sepia"),
 };
+const TMenuEntry kObjectMenu[] = {
+    Item("mnuDownloadObjects", "Download objects from server"),
+};
 const TRibbonMenu kRibbonMenus[] = {
     {"AdvGlowMenuButtonLock", {"AdvPopupMenuLock", "", kLockMenu}},
     {"AdvGlowMenuButtonHide", {"AdvPopupMenuHide", "", kHideMenu}},
@@ -392,6 +397,7 @@ const TRibbonMenu kRibbonMenus[] = {
     {"AdvGlowMenuButton3", {"AdvPopupMenuAlign", "", kAlignMenu}},
     {"ColorButton", {"AdvPopupMenuColor", "", kColorMenu}},
     {"AdvGMbChooseEffect", {"AdvPMEffectSelect", "", kEffectMenu}},
+    {"AdvGlowButtonObject", {"AdvPopupMenuObject", "", kObjectMenu}},
 };
 
 // ---- Enable groups ----

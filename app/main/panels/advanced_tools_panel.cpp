@@ -43,17 +43,18 @@ const TControlSpec kOpacity[] = {
     Slider("XTBAdvTPOpacity", 0, 255, 255),
     Edit("txtAdvTPOpacityValue", 3),
 };
+// The boxes on a line of their own: beside a slider's column their captions would not fit.
 const TControlSpec kPolFill[] = {
-    Color("cpbAdvPolFillCol"),
     Check("cbAdvTPolFill", "Polygon Fill"),
     Break(),
+    Color("cpbAdvPolFillCol"),
     Slider("XTBPolFillOpac", 0, 255, 255),
     Edit("txtAdvTOpacValue", 3),
 };
 const TControlSpec kPolOutline[] = {
-    Color("cpbAdvTOutCol"),
     Check("CbAdvTpolyOut", "Polygon Outline"),
     Break(),
+    Color("cpbAdvTOutCol"),
     Slider("XTBAdvTwidth", 0, 25),
     Edit("txtAdvTWidthV", 2),
 };
@@ -126,8 +127,11 @@ const TControlSpec kTextPro[] = {
     Hidden(Check("CbWordWrap", "Word Wrap")),
 };
 const TControlSpec kTextOutline[] = {
-    Color("ccbOutLineTextColor"),      Check("CheckBox5", "Text Outline Color"), Break(),
-    Slider("XTBOutlineWidth", 0, 100), Edit("txtOutlineColorWidth", 2),
+    Check("CheckBox5", "Text Outline Color"),
+    Break(),
+    Color("ccbOutLineTextColor"),
+    Slider("XTBOutlineWidth", 0, 100),
+    Edit("txtOutlineColorWidth", 2),
 };
 const TControlSpec kWavy[] = {
     Text("W"),

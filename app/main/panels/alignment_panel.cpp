@@ -15,6 +15,7 @@ const TControlSpec kPosition[] = {
     Text("Width"),  Spin("spinAlWidth", 1, 1400, 1),  Break(),
     Text("Height"), Spin("spinAlHeight", 1, 1400, 1),
 };
+// The long captions one to a line: the panel is at most 240 pixels wide.
 const TControlSpec kAlign[] = {
     Button("AdvBtnTop", "Top"),
     Button("AdvBtnBottom", "Bottom"),
@@ -23,11 +24,13 @@ const TControlSpec kAlign[] = {
     Button("AdvBtnRight", "Right"),
     Break(),
     Button("AdvBtnVCenter", "Vertical Center"),
+    Break(),
     Button("AdvBtnHCenter", "Horizontal Center"),
     Break(),
     Button("AdvBtnAbsoluteCenter", "Absolute Center"),
     Break(),
     Button("AdvBtnVSpacing", "Vertical Spacing"),
+    Break(),
     Button("AdvBtnHspacing", "Horizontal Spacing"),
 };
 } // namespace

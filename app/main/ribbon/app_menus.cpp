@@ -321,3 +321,12 @@ void BuildAppMenus(TRibbon& ribbon, TControlIndex& index)
         index.Add(button);
     }
 }
+
+void AddViewMenuCommands(TControlIndex& index)
+{
+    auto* view = index.Get<QMenu>(QStringLiteral("AdvPreviewViewMenu"));
+    view->addSeparator();
+    view->addAction(index.Get<QAction>(QStringLiteral("mnuRuler")));
+    view->addMenu(index.Get<QMenu>(QStringLiteral("mnuToolbars")));
+    view->addAction(index.Get<QAction>(QStringLiteral("mnuHistogram")));
+}

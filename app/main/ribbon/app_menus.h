@@ -52,3 +52,6 @@ private:
 
 // Builds the three menus and the quick-access buttons, attaching them to the ribbon.
 void BuildAppMenus(TRibbon& ribbon, TControlIndex& index);
+// Puts the view commands that no visible bar carries (Rulers, the two tool bars, Histogram) into the
+// View menu; their actions come with the classic menus, so this runs after those are built.
+void AddViewMenuCommands(TControlIndex& index);

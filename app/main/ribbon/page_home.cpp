@@ -25,7 +25,7 @@ const TControlSpec kEdit[] = {
 const TControlSpec kArrange[] = {
     MenuButton("AdvGlowMenuButtonLock", "Lock"), MenuButton("AdvGlowMenuButtonFront", "Front"), Break(),
     MenuButton("AdvGlowMenuButtonHide", "Hide"), MenuButton("AdvGlowMenuButtonBack", "Back"),   Break(),
-    MenuButton("AdvGlowMenuButton3", "Align"),
+    SplitButton("AdvGlowMenuButton3", "Align"),
 };
 
 const TControlSpec kTools[] = {

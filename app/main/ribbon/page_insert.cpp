@@ -26,7 +26,7 @@ const TControlSpec kText[] = {
 };
 
 const TControlSpec kInsert[] = {
-    Button("AdvGlowButtonPicture", "Picture"), Button("AdvGlowButtonObject", "Object"), Break(),
+    Button("AdvGlowButtonPicture", "Picture"), SplitButton("AdvGlowButtonObject", "Object"), Break(),
     Button("GMBtnTagline", "Tagline"),         Button("btnInsertSymbol", "Symbol"),
 };
 

@@ -1,6 +1,7 @@
 #include "app/main/sync/command_states.h"
 
 #include "app/main/main_context.h"
+#include "app/main/main_status_bar.h"
 #include "app/main/sync/shape_classes.h"
 #include "app/services/app_state.h"
 #include "app/services/small_services.h"
@@ -58,12 +59,8 @@ void TCommandStates::RefreshCommandStates()
             SetStatusFile(QStringLiteral("File not saved..."), QStringLiteral("Last save Date :"),
                           QStringLiteral("Time :"));
         } else {
-            const QLocale locale;
-            SetStatusFile(info.FileName,
-                          QStringLiteral("Last save Date :") +
-                              locale.toString(info.LastSaveDate.date(), QLocale::ShortFormat),
-                          QStringLiteral("Time :") +
-                              locale.toString(info.LastSaveDate.time(), QLocale::ShortFormat));
+            SetStatusFile(info.FileName, LastSaveDateText(info.LastSaveDate),
+                          LastSaveTimeText(info.LastSaveDate));
         }
     }
     // 3.

@@ -177,6 +177,10 @@ void BindToolConventions(IMainContext& context)
         if (advanced->AutoHide())
             advanced->SlideOut();
     });
+    auto* tools = context.Control<TRibbonToolBar>(QStringLiteral("AdvToolBarTools"));
+    QObject::connect(tools, &TRibbonToolBar::OptionClicked, tools, [&context] {
+        context.Control<TDockPanel>(QStringLiteral("dockPanelRight3"))->ShowPanel();
+    });
     for (const char* name :
          {"XTBImageOpacity", "XTBObjectOpacity", "XTBShadowOpacity", "XiTrackBarBlurOpacity"})
         OnSlider(context, name, [&context](int value) { SetSelectionOpacity(context, value); });

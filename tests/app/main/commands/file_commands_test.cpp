@@ -17,8 +17,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -317,8 +319,10 @@ TEST_F(FileCommandsTest, SaveAndSaveAsWriteTheProjectAndShowWhen)
     EXPECT_EQ(svc::AppState().ProjectInfo.CompanyName, "Acme");
     EXPECT_FALSE(Doc().Modified());
     EXPECT_FALSE(Form->Action("mnuSave")->isEnabled());
-    EXPECT_TRUE(Status(1).startsWith("Last save Date : "));
-    EXPECT_TRUE(Status(2).startsWith("Time : "));
+    // The moment of the save in the system's short formats, right after the labels.
+    const QDateTime saved = svc::AppState().ProjectInfo.LastSaveDate;
+    EXPECT_EQ(Status(1), "Last save Date :" + QLocale().toString(saved.date(), QLocale::ShortFormat));
+    EXPECT_EQ(Status(2), "Time :" + QLocale().toString(saved.time(), QLocale::ShortFormat));
     // Saved again without asking while the file is there; asked again once it is gone.
     Modify();
     Run("mnuSave");

@@ -4,6 +4,7 @@
 #include "app/main/commands/shape_move.h"
 #include "app/main/panels/auto_hide_bar.h"
 #include "app/main/panels/dock_panels.h"
+#include "app/main/ribbon/ribbon.h"
 #include "app/main/sync/document_events.h"
 #include "app/main/sync/shape_panels.h"
 #include "engine/document/dtp_document_editor.h"
@@ -15,14 +16,20 @@
 #include "tests/app/main/support/main_test_support.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDrag>
 #include <QDropEvent>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QWheelEvent>
@@ -179,6 +186,133 @@ TEST_F(PanelsTest, TheWheelScrollsADockOverBoxesTheUserHasNotFocused)
         const int scrolled = bar->value();
         wheel(control, -1);
         EXPECT_EQ(bar->value(), scrolled) << c.Control;
+    }
+}
+
+// Every command that shows a panel: a closed panel comes back docked, an auto-hidden one keeps its
+// side tab and stays out of the dock area.
+TEST_F(PanelsTest, CommandsShowPanelsAsThePanelsShowThemselves)
+{
+    const auto click = [this](QWidget* control) {
+        for (int page = 0; page < Form->Ribbon()->PageCount(); ++page)
+            if (Form->Ribbon()->Page(page)->isAncestorOf(control))
+                Form->Ribbon()->SetActivePage(page);
+        Pump();
+        // A button that drops down its menu on the press would wait in it: the menu is closed.
+        QTimer::singleShot(300, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        // The button part, away from a drop-down arrow.
+        QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, QPoint(4, control->height() / 2));
+        Pump();
+    };
+    struct Case {
+        const char* Command;
+        const char* Dock;
+        std::function<void()> Run;
+    };
+    const Case cases[] = {
+        {"ribbon Align", "DockPanelRight2", [&] { click(C<QToolButton>("AdvGlowMenuButton3")); }},
+        {"Advanced Alignment", "DockPanelRight2", [&] { Form->Action("AdvancedAlignment1")->trigger(); }},
+        {"Layers option", "DockPanelRight1",
+         [&] { click(C<TRibbonToolBar>("AdvToolBarLayers")->OptionButton()); }},
+        {"Tools option", "dockPanelRight3",
+         [&] { click(C<TRibbonToolBar>("AdvToolBarTools")->OptionButton()); }},
+        {"ribbon Object", "DockpanelLeft2", [&] { click(C<QToolButton>("AdvGlowButtonObject")); }},
+        {"ribbon canvas New", "dockpanelLeft1", [&] { click(C<QToolButton>("AdvGBtnNew")); }},
+        {"View menu Layers", "DockPanelRight1", [&] { Form->Action("AdvPreviewViewMenuItem4")->trigger(); }},
+    };
+    for (const Case& c : cases) {
+        TDockPanel* dock = Dock(c.Dock);
+        dock->SetAutoHide(false);
+        dock->HidePanel();
+        c.Run();
+        EXPECT_TRUE(dock->PanelVisible()) << c.Command;
+        EXPECT_FALSE(dock->isHidden()) << c.Command;
+
+        dock->SetAutoHide(true);
+        c.Run();
+        EXPECT_TRUE(dock->AutoHide()) << c.Command;
+        EXPECT_TRUE(dock->isHidden()) << c.Command << ": docked again";
+        EXPECT_TRUE(dock->PanelVisible()) << c.Command;
+        EXPECT_TRUE(C<TAutoHideBar>(Form->dockWidgetArea(dock) == Qt::LeftDockWidgetArea ? "barAutoHideLeft"
+                                                                                         : "barAutoHideRight")
+                        ->HasTab(dock))
+            << c.Command;
+        dock->SetAutoHide(false);
+    }
+}
+
+// A right click on a panel's caption or on a side bar opens no list of panels and bars that would
+// show them past their own showing.
+TEST_F(PanelsTest, NoWindowPopupListsPanelsAndBars)
+{
+    Dock("DockPanelRight2")->SetAutoHide(true);
+    for (QWidget* target : {Dock("dockPanelRight3")->titleBarWidget(),
+                            static_cast<QWidget*>(C<TAutoHideBar>("barAutoHideRight"))}) {
+        bool popped = false;
+        QTimer::singleShot(200, [&popped] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                popped = true;
+                popup->close();
+            }
+        });
+        const QPoint at(5, 5);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &menu);
+        QTest::qWait(300);
+        EXPECT_FALSE(popped) << target->objectName().toStdString();
+    }
+    EXPECT_TRUE(Dock("DockPanelRight2")->isHidden());
+}
+
+// At the window's first size and at a larger one, every control of the Alignment, Advanced Tools and Layers
+// panels lies inside the panel and shows its whole caption.
+TEST_F(PanelsTest, PanelControlsFitTheirPanels)
+{
+    auto* advanced = C<TAdvancedToolsPanel>("dockPanelRight3");
+    advanced->ScrollBox()->show();
+    // Every container at once, as the tools stack them.
+    int top = 0;
+    for (const QString& name : TAdvancedToolsPanel::ContainerNames()) {
+        auto* container = C<QWidget>(name);
+        container->show();
+        container->move(0, top);
+        top += container->height();
+    }
+    advanced->Host()->resize(advanced->Host()->width(), top);
+    for (const QSize size : {QSize(1280, 800), QSize(1600, 1000)}) {
+        Form->resize(size);
+        for (const char* name : {"DockPanelRight2", "dockPanelRight3", "DockPanelRight1"}) {
+            TDockPanel* dock = Dock(name);
+            // Alignment and Layers share a place: the one looked at comes to the front.
+            dock->ShowPanel();
+            Pump();
+            QScrollArea* scroll = dock->Content()->findChild<QScrollArea*>();
+            if (!scroll)
+                scroll = qobject_cast<QScrollArea*>(dock->Content());
+            ASSERT_TRUE(scroll) << name;
+            QWidget* view = scroll->viewport();
+            const QString at = QStringLiteral("%1 at %2").arg(name).arg(size.width());
+            for (QWidget* control : scroll->widget()->findChildren<QWidget*>()) {
+                const bool text = qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control);
+                const bool box = qobject_cast<QAbstractSpinBox*>(control) ||
+                                 qobject_cast<QComboBox*>(control) || qobject_cast<QLineEdit*>(control) ||
+                                 qobject_cast<QSlider*>(control);
+                if (control->isHidden() || !control->isVisibleTo(dock) || !(text || box) ||
+                    qobject_cast<QComboBox*>(control->parentWidget()) ||
+                    qobject_cast<QAbstractSpinBox*>(control->parentWidget()))
+                    continue;
+                const QRect inView(control->mapTo(view, QPoint(0, 0)), control->size());
+                EXPECT_LE(inView.right(), view->width() - 1)
+                    << control->objectName().toStdString() << " " << at.toStdString();
+                if (text)
+                    EXPECT_GE(control->width(), control->minimumSizeHint().width())
+                        << control->objectName().toStdString() << " cut, " << at.toStdString();
+            }
+            apptest::SaveScreenshot(*dock, QStringLiteral("fit-%1").arg(at).replace(' ', '-'));
+        }
     }
 }
 

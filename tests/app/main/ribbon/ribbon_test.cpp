@@ -103,7 +103,8 @@ TEST_F(MainWindowTest, ValueBoxesAndSlidersFromTheTables)
 
 TEST_F(MainWindowTest, MenusOfTheRoundButtonsAndTheRibbonButtons)
 {
-    EXPECT_EQ(C<QMenu>("AdvPreviewViewMenu")->actions().size(), 6);
+    // The six panels, then Rulers, Toolbars and Histogram after a separator.
+    EXPECT_EQ(C<QMenu>("AdvPreviewViewMenu")->actions().size(), 10);
     EXPECT_EQ(C<QMenu>("AdvPreviewHelpMenu")->actions().size(), 9);
     EXPECT_EQ(C<QToolButton>("AdvGlowMenuButton3")->menu(), C<QMenu>("AdvPopupMenuAlign"));
     EXPECT_EQ(C<QToolButton>("ColorButton")->menu()->actions().size(), 6);

@@ -1,7 +1,9 @@
 // Which commands are usable, the Info panel, and the bars and containers shown by shape class.
+#include "app/main/main_status_bar.h"
 #include "app/main/ribbon/ribbon.h"
 #include "app/main/sync/command_states.h"
 #include "app/main/sync/shape_panels.h"
+#include "app/services/app_state.h"
 #include "app/widgets/color_picker_button.h"
 #include "engine/shapes/dtp_bitmap_shape.h"
 #include "engine/shapes/dtp_group_shape.h"
@@ -11,7 +13,9 @@
 #include "engine/text/dtp_wavy_text.h"
 #include "tests/app/main/support/main_test_support.h"
 
+#include <QDateTime>
 #include <QLabel>
+#include <QLocale>
 #include <QScrollArea>
 
 namespace {
@@ -140,6 +144,33 @@ TEST_F(CommandStatesTest, CanvasColourButtonsShowThePageAndTheWorkSpace)
     // The user's choice still applies.
     pageColor->SetSelectionColor(0x0000FF);
     EXPECT_EQ(Doc().GetPages(0)->PageColor(), 0x0000FF);
+}
+
+// The file panels of the status bar show the whole path, date and time at the window's sizes.
+TEST_F(CommandStatesTest, SavePanelsShowTheSavedMomentWhole)
+{
+    svc::TItemObject& info = svc::AppState().ProjectInfo;
+    info.FileName = QStringLiteral("/home/user/Projects/Acme Industries/Logo.ywq");
+    info.LastSaveDate = QDateTime(QDate(2026, 9, 28), QTime(23, 58, 58));
+    Form->show();
+    for (const QSize size : {QSize(1280, 800), QSize(1600, 1000)}) {
+        Form->resize(size);
+        Form->RefreshCommandStates();
+        Pump();
+        TMainStatusBar* status = Form->statusMain();
+        EXPECT_EQ(status->PanelText(1),
+                  "Last save Date :" + QLocale().toString(info.LastSaveDate.date(), QLocale::ShortFormat));
+        EXPECT_EQ(status->PanelText(2),
+                  "Time :" + QLocale().toString(info.LastSaveDate.time(), QLocale::ShortFormat));
+        for (int panel = 0; panel < 3; ++panel) {
+            QLabel* label = status->Panel(panel);
+            EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
+                << panel << " at " << size.width();
+            EXPECT_LE(label->geometry().right(), status->width()) << panel;
+        }
+        apptest::SaveScreenshot(*status, QStringLiteral("status-bar-%1").arg(size.width()));
+    }
+    info = svc::TItemObject{};
 }
 
 TEST_F(CommandStatesTest, ZoomCommandsFollowTheLimits)
