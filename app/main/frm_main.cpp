@@ -321,6 +321,10 @@ void TfrmMain::BindDocument()
     FEvents->RefreshShapeTools = [this] { RefreshShapeTools(); };
     FEvents->ShowShapePanels = [this] { ShowShapePanels(); };
     FEvents->RefreshCommandStates = [this] { RefreshCommandStates(); };
+    FEvents->RebuildLayerGrid = [this] {
+        if (FToolSync->RebuildLayerGrid)
+            FToolSync->RebuildLayerGrid();
+    };
     FEvents->UpdateRibbonForSelection = [this] { FShapePanels->UpdateRibbonForSelection(); };
     FEvents->EnableAllToolPanels = [this] { EnableAllToolPanels(*this); };
     FEvents->SlideOutAdvancedTools = [this] {
@@ -364,6 +368,10 @@ void TfrmMain::BindDocument()
     project.Names = FShapeNames.get();
     project.ResetDocument = [this] { ResetDocument(); };
     project.ShowNoDocumentState = [this] { ShowNoDocumentState(); };
+    project.ClearShapeTools = [this] {
+        FShapePanels->UpdateRibbonForSelection();
+        FAppCommands->ResetToolControls();
+    };
     project.SetStatusFile = [this](const QString& file, const QString& date, const QString& time) {
         SetStatusFile(file, date, time);
     };
@@ -689,6 +697,9 @@ void TfrmMain::LoadRecentMenu()
 {
     if (FControls.Contains(QStringLiteral("mnuRecentProjects")))
         svc::LoadRecentMenu(*Control<QMenu>(QStringLiteral("mnuRecentProjects")));
+    // The application menu's pane lists the same projects.
+    if (FAppCommands)
+        FAppCommands->LoadAppMenuRecent();
 }
 
 void TfrmMain::ClearRecentProjects()

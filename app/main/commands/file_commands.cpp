@@ -105,10 +105,20 @@ void TFileCommands::Close()
         document.ClearUndo();
         document.SetPageCount(0);
         document.SetModified(false);
+        // Nothing is open: no file name stays behind for the status bar, Info or the next Save.
+        svc::TAppState& state = svc::AppState();
+        state.CurrentFileName.clear();
+        state.ProjectInfo.FileName.clear();
         FWindow.SetStatusFile(QStringLiteral("File not saved..."), QStringLiteral("Last save Date :"),
                               QStringLiteral("Time :"));
         FWindow.ShowNoDocumentState();
+        if (FWindow.ClearShapeTools)
+            FWindow.ClearShapeTools();
     });
+    IMainContext& c = *FWindow.Context;
+    c.RefreshShapeTools();
+    c.ShowShapePanels();
+    c.RefreshCommandStates();
 }
 
 void TFileCommands::Save()

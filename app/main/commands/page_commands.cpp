@@ -173,6 +173,8 @@ void TPageCommands::AddPageAtEnd(bool showPanels)
         document.SetCurrentPageIndex(document.AddPage());
         SelectCurrentThumbnail();
     });
+    // The tool reload also fills the Layers grid from the new page.
+    FContext.RefreshShapeTools();
     if (showPanels)
         FContext.ShowShapePanels();
     FContext.RefreshCommandStates();
@@ -187,8 +189,7 @@ void TPageCommands::InsertPage()
         document.SetCurrentPageIndex(index);
         SelectCurrentThumbnail();
     });
-    FContext.ShowShapePanels();
-    FContext.RefreshCommandStates();
+    Refreshed();
 }
 
 void TPageCommands::RenamePage()
@@ -253,7 +254,7 @@ void TPageCommands::PreviousPage()
             SelectCurrentThumbnail();
         }
     });
-    FContext.ShowShapePanels();
+    Refreshed();
 }
 
 void TPageCommands::NextPage()
@@ -265,7 +266,7 @@ void TPageCommands::NextPage()
             SelectCurrentThumbnail();
         }
     });
-    FContext.ShowShapePanels();
+    Refreshed();
 }
 
 void TPageCommands::CanvasSettings()
@@ -355,6 +356,11 @@ bool TPageCommands::Drop(const QMimeData& data, QPoint point, bool ctrl)
 bool TPageCommands::eventFilter(QObject* watched, QEvent* event)
 {
     QListView& list = List();
+    if (watched == &list && event->type() == QEvent::FocusOut) {
+        FContext.RefreshShapeTools();
+        FContext.ShowShapePanels();
+        return false;
+    }
     if (watched == &list && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() != Qt::NoModifier)

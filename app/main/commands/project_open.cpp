@@ -75,6 +75,7 @@ bool OpenProject(TProjectWindow& window, const QString& fileName, bool asTemplat
         return false;
     }
     svc::AppState().CurrentFileName = asTemplate ? QString() : fileName;
+    svc::AppState().ProjectInfo.FileName = svc::AppState().CurrentFileName;
     document.ClearUndo();
     document.SetModified(false);
     context.RefreshShapeTools();

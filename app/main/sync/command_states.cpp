@@ -52,12 +52,13 @@ void TCommandStates::RefreshCommandStates()
     // 2.
     if (SetStatusFile) {
         const svc::TItemObject& info = svc::AppState().ProjectInfo;
-        if (info.FileName.isEmpty()) {
+        const QString& file = svc::AppState().CurrentFileName;
+        if (file.isEmpty()) {
             SetStatusFile(QStringLiteral("File not saved..."), QStringLiteral("Last save Date :"),
                           QStringLiteral("Time :"));
         } else {
             const QLocale locale;
-            SetStatusFile(info.FileName,
+            SetStatusFile(file,
                           QStringLiteral("Last save Date :") +
                               locale.toString(info.LastSaveDate.date(), QLocale::ShortFormat),
                           QStringLiteral("Time :") +
@@ -69,6 +70,9 @@ void TCommandStates::RefreshCommandStates()
          "mnuImportCustomGraphic", "mnuImportMetafiles", "mnuExportFullColorLogo", "mnuExportBlackAndWhite",
          "mnuExportGreyScale"},
         pages > 0);
+    // Their quick-access twins on the ribbon.
+    for (const char* name : {"AdvShapeButton5", "AdvShapeButton6"})
+        FContext.Control<QWidget>(QString::fromLatin1(name))->setEnabled(pages > 0);
     set({"tbtnSave", "mnuSave"}, document.Modified());
     if (pages > 0)
         UpdateZoomCommands();
@@ -89,8 +93,10 @@ void TCommandStates::RefreshCommandStates()
         shapes > 0);
     // 4.
     TdtpPage* page = document.GetCurrentPage();
-    if (!page)
+    if (!page) {
+        ClearInfoPanel();
         return;
+    }
     // 5.
     UpdateInfoPanel();
     set({"tbtnGroup",
@@ -160,8 +166,15 @@ void TCommandStates::UpdateInfoPanel()
         ->setText(Millimetres(page->DocWidth()) + " X " + Millimetres(page->DocHeight()) + " Mm");
     label("lblResolutionValue")->setText(QString::number(plat::RoundInt(document.RenderDPI())) + " DPI");
     label("lblWorkingFileSavedValue")
-        ->setText(svc::AppState().ProjectInfo.FileName.isEmpty() ? QStringLiteral("No")
-                                                                 : QStringLiteral("yes"));
+        ->setText(svc::AppState().CurrentFileName.isEmpty() ? QStringLiteral("No") : QStringLiteral("yes"));
+}
+
+void TCommandStates::ClearInfoPanel()
+{
+    for (const char* name :
+         {"lblNoOfObjectValue", "lblNoofTextsValue", "lblCanvasSizeValue", "lblResolutionValue"})
+        FContext.Control<QLabel>(QString::fromLatin1(name))->clear();
+    FContext.Control<QLabel>(QStringLiteral("lblWorkingFileSavedValue"))->setText(QStringLiteral("No"));
 }
 
 void TCommandStates::UpdateZoomCommands()

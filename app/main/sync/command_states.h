@@ -19,5 +19,7 @@ public:
 
 private:
     void UpdateInfoPanel();
+    // Nothing open: no values, and not saved.
+    void ClearInfoPanel();
     IMainContext& FContext;
 };

@@ -158,6 +158,10 @@ void TDocumentEvents::ShapeChanged(TdtpShape* shape)
     try {
         if (shape && RefreshShapeTools)
             RefreshShapeTools();
+        // A batch (no single shape) leaves the controls to the routine that made it; the grid's
+        // names, opacities and marks still follow.
+        else if (!shape && RebuildLayerGrid)
+            RebuildLayerGrid();
         if (RefreshCommandStates)
             RefreshCommandStates();
     } catch (...) {

@@ -5,6 +5,7 @@
 #include "app/main/panels/dock_panel.h"
 #include "app/main/sync/document_events.h"
 #include "app/services/projects.h"
+#include "app/services/small_services.h"
 #include "engine/document/dtp_document_scopes.h"
 #include "engine/page/dtp_page.h"
 #include "engine/shapes/dtp_group_shape.h"
@@ -427,7 +428,10 @@ TEST_F(FileCommandsTest, TheFirstArgumentOpensAsAProjectAtStart)
     EXPECT_EQ(Doc().PageCount(), 3);
     EXPECT_EQ(svc::AppState().CurrentFileName, path);
     EXPECT_FALSE(Doc().Modified());
-    EXPECT_EQ(Status(1), "Last save Date :");
+    // The status names the file and its last save once the start-up's command states ran.
+    EXPECT_EQ(Status(0), svc::ShortenPath(path, 50));
+    EXPECT_TRUE(Status(1).startsWith("Last save Date :"));
+    EXPECT_NE(Status(1), "Last save Date :");
 }
 
 } // namespace
