@@ -72,6 +72,8 @@ public:
     TDragState& Drag() { return FDrag; }
     int ProjectVersion = 2;
     QString LoadedTransparentText;
+    // The ruler unit name ("Cm", "Mm", "Inches", "Pixels") the project was saved with; empty for none.
+    QString LoadedRulerUnits;
     int TransparentBackground = 0;
 
 private:

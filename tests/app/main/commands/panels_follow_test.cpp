@@ -5,9 +5,11 @@
 #include "app/main/ribbon/app_menus.h"
 #include "app/services/projects.h"
 #include "app/services/small_services.h"
+#include "app/services/units.h"
 #include "app/widgets/track_bar.h"
 #include "engine/page/dtp_page.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
+#include "engine/view/rs_ruler.h"
 #include "platform/numtext.h"
 #include "tests/app/main/commands/commands_fixture.h"
 
@@ -151,6 +153,35 @@ TEST_F(PanelsFollowTest, TheSavedStateFollowsTheOpenProject)
     EXPECT_EQ(Label("lblWorkingFileSavedValue"), "yes");
     EXPECT_NE(Status(0), "File not saved...");
     EXPECT_EQ(svc::AppState().ProjectInfo.FileName, path);
+}
+
+TEST_F(PanelsFollowTest, AReopenedProjectShowsItsPageNamesAndRulerUnits)
+{
+    StartWithTwoShapes();
+    svc::ApplyRulerUnits(QStringLiteral("Cm"));
+    Run("mnuAddPageEnd");
+    Input->Answers.push_back(QStringLiteral("Logo - mono"));
+    Run("mnuEditPageName");
+    Run("mnuAddPageEnd");
+    Dialogs->Answers.push_back(SaveAnswer(Folder->path(), "Acme", "Pages"));
+    Run("mnuSave");
+    Run("mnuClose");
+    svc::ApplyRulerUnits(QStringLiteral("Inches"));
+
+    Files->NextFile = Path("Acme/Pages.ywq");
+    Run("mnuOpenLogo");
+    ASSERT_EQ(Doc().PageCount(), 3);
+    QAbstractItemModel& thumbs = *C<QListView>("lvThumbs")->model();
+    QStringList captions;
+    for (int row = 0; row < thumbs.rowCount(); ++row)
+        captions << thumbs.index(row, 0).data().toString();
+    EXPECT_EQ(captions, (QStringList{"Page 1", "Logo - mono", "Page 3"}));
+    EXPECT_EQ(Doc().RulerUnits(), ruCenti);
+    EXPECT_EQ(Doc().RulerTop()->Units(), ruCenti);
+    // The page read later keeps the name.
+    Run("mnuNextPage");
+    EXPECT_EQ(Doc().GetCurrentPage()->GetName(), "Logo - mono");
+    EXPECT_FALSE(Doc().Modified());
 }
 
 TEST_F(PanelsFollowTest, TheOpacityColumnFollowsEveryOpacitySlider)
