@@ -83,7 +83,8 @@ TEST_F(FileCommandsTest, OpenFromTheMenuAsksForAProjectFileAndShowsItsPath)
     const QString path = MakeProject("p.ywq", 2);
     Files->NextFile = path;
     Run("mnuOpenLogo");
-    EXPECT_EQ(Files->Filters, QStringList{"Frescola Files (*.ywq)|*.ywq"});
+    EXPECT_EQ(Files->Filters,
+              QStringList{"Frescola Files|*.ywq;*.jqz|Frescola Projects|*.ywq|Frescola Templates|*.jqz"});
     EXPECT_EQ(Doc().PageCount(), 2);
     EXPECT_EQ(svc::AppState().CurrentFileName, path);
     EXPECT_EQ(svc::AppState().ProjectFileTitle, "p");
