@@ -15,6 +15,7 @@
 #include "app/services/small_services.h"
 #include "engine/document/dtp_document.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 namespace cmd {
 namespace {
@@ -78,7 +80,12 @@ void TTemplateCommands::SaveAsTemplate()
     dialog.setWindowTitle("Save As " + svc::AppState().TemplateWord);
     dialog.Tag = 2;
     // Templates go to the library, where the start page lists them by category.
+    svc::ForceFolders(LibraryFolder());
     dialog.txtFileLocation()->setText(LibraryFolder());
+    for (QCheckBox* box : {dialog.chkOriginalLocation(), dialog.chkSavedLocation()}) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(false);
+    }
     if (RunDialog(dialog) != svc::mrOk)
         return;
     const QString path = dialog.TargetPath();

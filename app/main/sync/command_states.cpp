@@ -70,8 +70,9 @@ void TCommandStates::RefreshCommandStates()
          "mnuImportCustomGraphic", "mnuImportMetafiles", "mnuExportFullColorLogo", "mnuExportBlackAndWhite",
          "mnuExportGreyScale"},
         pages > 0);
-    // Their quick-access twins on the ribbon.
-    for (const char* name : {"AdvShapeButton5", "AdvShapeButton6"})
+    // Their twins on the ribbon, and the ribbon's page commands.
+    for (const char* name : {"AdvShapeButton5", "AdvShapeButton6", "AdvGBtnEditName", "AdvGlowButton14",
+                             "AdvGBtnResize", "AdvGBtnDelete", "AdvGBtnPrevious", "AdvGBtnNext"})
         FContext.Control<QWidget>(QString::fromLatin1(name))->setEnabled(pages > 0);
     set({"tbtnSave", "mnuSave"}, document.Modified());
     if (pages > 0)
@@ -171,8 +172,8 @@ void TCommandStates::UpdateInfoPanel()
 
 void TCommandStates::ClearInfoPanel()
 {
-    for (const char* name :
-         {"lblNoOfObjectValue", "lblNoofTextsValue", "lblCanvasSizeValue", "lblResolutionValue"})
+    for (const char* name : {"lblNoOfObjectValue", "lblNoofTextsValue", "lblCanvasSizeValue",
+                             "lblResolutionValue", "lblPositionX", "lblPositionY"})
         FContext.Control<QLabel>(QString::fromLatin1(name))->clear();
     FContext.Control<QLabel>(QStringLiteral("lblWorkingFileSavedValue"))->setText(QStringLiteral("No"));
 }

@@ -97,16 +97,18 @@ TEST_F(PanelsFollowTest, CloseClearsTheInfoPanelTheToolsAndThePageCommands)
     ASSERT_TRUE(size.endsWith(" Mm"));
     C<QWidget>("ScrollBoxRight")->show();
 
+    C<QLabel>("lblPositionX")->setText("2.36");
     Run("mnuClose");
     EXPECT_EQ(Doc().PageCount(), 0);
-    for (const char* name :
-         {"lblNoOfObjectValue", "lblNoofTextsValue", "lblCanvasSizeValue", "lblResolutionValue"})
+    for (const char* name : {"lblNoOfObjectValue", "lblNoofTextsValue", "lblCanvasSizeValue",
+                             "lblResolutionValue", "lblPositionX", "lblPositionY"})
         EXPECT_EQ(Label(name), "") << name;
     EXPECT_EQ(Label("lblWorkingFileSavedValue"), "No");
     EXPECT_EQ(Status(0), "File not saved...");
     EXPECT_EQ(LayerNames(), QStringList{""});
     EXPECT_TRUE(C<QWidget>("ScrollBoxRight")->isHidden());
-    for (const char* name : {"AdvShapeButton5", "AdvShapeButton6"})
+    for (const char* name :
+         {"AdvShapeButton5", "AdvShapeButton6", "AdvGBtnEditName", "AdvGBtnDelete", "AdvGBtnNext"})
         EXPECT_FALSE(C<QToolButton>(name)->isEnabled()) << name;
     for (const char* name : {"mnuSaveAs", "mnuSaveTemplate", "mnuPrint", "mnuExportFullColorLogo",
                              "mnuAddPageEnd", "mnuNextPage", "mnuDeletePage"})

@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -40,7 +41,7 @@ protected:
         Doc().SetModified(true);
         Form->RefreshCommandStates();
     }
-    // The template dialog confirmed with the location it offers.
+    // The template dialog confirmed with the location it offers, the category and name typed.
     static TScriptedDialogs::TAnswer Keep(const QString& category, const QString& name, QString* location)
     {
         return [=](QDialog& dialog) {
@@ -52,7 +53,9 @@ protected:
                 save.cmbCompanies()->setCurrentIndex(save.cmbCompanies()->count() - 1);
             }
             save.txtFileName()->setText(name);
-            return int(svc::mrOk);
+            // Through the dialog's own checks, as the user's OK goes.
+            save.btnOk()->click();
+            return save.result();
         };
     }
 };
@@ -87,6 +90,7 @@ TEST_F(TemplateReachTest, SaveAsTemplateFromTheApplicationMenuFillsALibraryCateg
     item->click();
     const QString content = svc::AppState().ContentFolder;
     EXPECT_EQ(location, content + "Templates");
+    EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join('|').toStdString();
     EXPECT_TRUE(QFileInfo::exists(content + "Templates/My Badges/Round.jqz"));
     // The start page lists a category by its thumbnail folder and a template by its thumbnail.
     EXPECT_TRUE(QFileInfo::exists(content + "Thumbnails/Templates/My Badges/Round.png"));
