@@ -122,7 +122,7 @@ void TTemplateCommands::OpenTemplateDialog()
     const svc::TAppState& state = svc::AppState();
     const QString folder = QFileInfo(LibraryFolder()).isDir() ? LibraryFolder() : state.ProjectsFolder;
     const QString file = svc::Services().Files->OpenFile(state.AppProductName, folder,
-                                                         state.AppProductName + " Templates (*.jqz)|*.jqz");
+                                                         state.AppProductName + " Templates|*.jqz");
     if (!file.isEmpty())
         FFiles.OpenProject(file, true);
 }

@@ -109,9 +109,8 @@ TEST_F(TemplateReachTest, TemplatesOpenAsNewUnnamedProjects)
         QString Filter;
     };
     const Case cases[] = {
-        {"Ctrl+Shift+O", [&] { Form->Action("mnuOpenLogoTemplate")->trigger(); },
-         "Frescola Templates (*.jqz)|*.jqz"},
-        {"menu Open Template", [&] { Menu().SubItem(1, 1)->click(); }, "Frescola Templates (*.jqz)|*.jqz"},
+        {"Ctrl+Shift+O", [&] { Form->Action("mnuOpenLogoTemplate")->trigger(); }, "Frescola Templates|*.jqz"},
+        {"menu Open Template", [&] { Menu().SubItem(1, 1)->click(); }, "Frescola Templates|*.jqz"},
         {"Open", [&] { Run("mnuOpenLogo"); },
          "Frescola Files|*.ywq;*.jqz|Frescola Projects|*.ywq|Frescola Templates|*.jqz"},
     };
