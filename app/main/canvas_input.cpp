@@ -228,8 +228,8 @@ bool TCanvasInput::HandleCanvasEvent(QEvent* event)
         break;
     }
     case QEvent::MouseButtonDblClick:
-        if (OnDblClick)
-            OnDblClick(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (OnDblClick && !OnDblClick(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            return true;
         break;
     case QEvent::Wheel: {
         // One step per notch (120 units); touchpads send small steps, which add up. The wheel zooms

@@ -34,7 +34,8 @@ public:
 
     // What the canvas reports to the tools.
     std::function<void(QPoint)> OnClick;
-    std::function<void(QPoint)> OnDblClick;
+    // Runs before the document's own handling; false ends the double click there.
+    std::function<bool(QPoint)> OnDblClick;
     std::function<void(QPoint)> OnMouseUp;
     std::function<void()> OnWheelUp;
     std::function<void()> OnWheelDown;

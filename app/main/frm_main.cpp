@@ -40,6 +40,7 @@
 #include "app/main/tools/tool_conventions.h"
 #include "app/main/window_keys.h"
 #include "app/services/app_state.h"
+#include "app/services/error_report.h"
 #include "app/services/folders.h"
 #include "app/services/outside_world.h"
 #include "app/services/projects.h"
@@ -123,7 +124,18 @@ TfrmMain::TfrmMain(const TAppOptions& options, const QStringList& arguments, QWi
     svc::SetMainWindow(this);
     if (FOptions.QuitAfterShow)
         CloseModalsUntilPainted();
-    FormCreate(arguments);
+    try {
+        FormCreate(arguments);
+    } catch (...) {
+        // A step outside the protected ones failed: shown, and the window still gets its start page.
+        svc::ReportException(std::current_exception());
+        try {
+            if (!FHomePage)
+                NewHomePage();
+        } catch (...) {
+        }
+        FSplash.reset();
+    }
 }
 
 void TfrmMain::CloseModalsUntilPainted()
@@ -327,6 +339,10 @@ void TfrmMain::BindDocument()
     FEvents->RefreshShapeTools = [this] { RefreshShapeTools(); };
     FEvents->ShowShapePanels = [this] { ShowShapePanels(); };
     FEvents->RefreshCommandStates = [this] { RefreshCommandStates(); };
+    FEvents->RebuildLayerGrid = [this] {
+        if (FToolSync->RebuildLayerGrid)
+            FToolSync->RebuildLayerGrid();
+    };
     FEvents->UpdateRibbonForSelection = [this] { FShapePanels->UpdateRibbonForSelection(); };
     FEvents->EnableAllToolPanels = [this] { EnableAllToolPanels(*this); };
     FEvents->SlideOutAdvancedTools = [this] {
@@ -344,10 +360,13 @@ void TfrmMain::BindDocument()
         ShowShapePanels();
     };
     FCanvasInput->OnClick = [this](QPoint) { FShapePanels->UpdateRibbonForSelection(); };
+    // A failure (the busy guard) ends the double click before the document sees it.
     FCanvasInput->OnDblClick = [this](QPoint) {
         try {
             CanvasDoubleClick(*this);
+            return true;
         } catch (...) {
+            return false;
         }
     };
     FDoc->OnMouseUp = [this](TdtpDocument*, Qt::MouseButton, unsigned, int, int) {
@@ -370,6 +389,10 @@ void TfrmMain::BindDocument()
     project.Names = FShapeNames.get();
     project.ResetDocument = [this] { ResetDocument(); };
     project.ShowNoDocumentState = [this] { ShowNoDocumentState(); };
+    project.ClearShapeTools = [this] {
+        FShapePanels->UpdateRibbonForSelection();
+        FAppCommands->ResetToolControls();
+    };
     project.SetStatusFile = [this](const QString& file, const QString& date, const QString& time) {
         SetStatusFile(file, date, time);
     };
@@ -539,10 +562,8 @@ void TfrmMain::FormCreate(const QStringList& arguments)
             Control<QWidget>(QString::fromLatin1(name))->hide();
         Control<QWidget>(QStringLiteral("AdvToolBarSolid"))->setFixedWidth(430);
         FStartupCompleted = true;
-    } catch (const std::exception& e) {
-        qWarning("Start-up stopped: %s", e.what());
     } catch (...) {
-        qWarning("Start-up stopped");
+        svc::ReportException(std::current_exception());
     }
     SplashStep(8);
     // 35. The start page.
@@ -698,6 +719,9 @@ void TfrmMain::LoadRecentMenu()
 {
     if (FControls.Contains(QStringLiteral("mnuRecentProjects")))
         svc::LoadRecentMenu(*Control<QMenu>(QStringLiteral("mnuRecentProjects")));
+    // The application menu's pane lists the same projects.
+    if (FAppCommands)
+        FAppCommands->LoadAppMenuRecent();
 }
 
 void TfrmMain::ClearRecentProjects()

@@ -4,18 +4,14 @@
 #include "app/main/app_options.h"
 #include "app/main/frm_main.h"
 #include "app/services/engine_startup.h"
-#include "app/services/outside_world.h"
+#include "app/services/error_report.h"
 
 #include <QApplication>
-#include <QPointer>
-#include <QTimer>
-#include <exception>
 #include <memory>
 
 namespace {
 
-// An exception that reaches the event loop is shown, never inside the event that raised it (which
-// may be a paint): its message is queued.
+// An exception that reaches the event loop is shown as every other error is.
 class TApplication : public QApplication {
 public:
     using QApplication::QApplication;
@@ -24,23 +20,10 @@ public:
     {
         try {
             return QApplication::notify(receiver, event);
-        } catch (const std::exception& e) {
-            Queue(QString::fromUtf8(e.what()));
         } catch (...) {
-            Queue(QStringLiteral("An unexpected error occurred."));
+            svc::ReportException(std::current_exception());
         }
         return false;
-    }
-
-private:
-    static void Queue(const QString& text)
-    {
-        QTimer::singleShot(0, qApp, [text] {
-            try {
-                svc::MessageBox(svc::TMsgKind::Error, text);
-            } catch (...) {
-            }
-        });
     }
 };
 
@@ -57,12 +40,16 @@ int main(int argc, char** argv)
     arguments.removeFirst();
 
     int result = 0;
-    {
+    try {
         const TAppOptions options = TAppOptions::FromEnvironment();
         options.ApplyToServices();
         auto window = std::make_unique<TfrmMain>(options, arguments);
         window->show();
         result = QApplication::exec();
+    } catch (const std::exception& e) {
+        // Nothing is left to show it in.
+        qCritical("Frescola could not go on: %s", e.what());
+        result = 1;
     }
     return result;
 }

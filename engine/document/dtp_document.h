@@ -474,6 +474,8 @@ private:
     void ForgetShape(TdtpShape* shape);
     void DefaultsChanged(bool thumbnails);
     void LoadThumbnail(TdtpPage& page, int number);
+    // The name a page stream holds, read without loading the page; empty when it cannot be read.
+    QString StoredPageName(int number);
     void SaveThumbnail(TdtpPage& page, int number);
     void ReadFonts();
     // The bytes of an archive stream, empty when it is missing; raises when it is larger than maxBytes.

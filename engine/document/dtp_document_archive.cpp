@@ -133,6 +133,8 @@ void TdtpDocument::LoadArchive()
         page->SetLoaded(false);
         if (FSettings.StoreThumbnails)
             LoadThumbnail(*page, i);
+        // The thumbnails show the page's own name before its content is read.
+        page->SetName(StoredPageName(i));
         AddPage(std::move(page));
     }
 
@@ -141,6 +143,21 @@ void TdtpDocument::LoadArchive()
     SetModified(false);
     ReportProgress(ptLoad, count, count, 1);
     viewport()->update();
+}
+
+QString TdtpDocument::StoredPageName(int number)
+{
+    try {
+        const QByteArray bytes = ReadArchiveBytes(PageStreamName(number), kMaxXmlBytes);
+        if (bytes.isEmpty())
+            return {};
+        TXmlDocument xml;
+        xml.LoadFromBytes(bytes);
+        return xml.Root().ReadString("Name");
+    } catch (const std::exception&) {
+        // The page's own load reports what is wrong with its stream.
+        return {};
+    }
 }
 
 void TdtpDocument::ReadFonts()

@@ -141,7 +141,9 @@ QString ExportFilePath()
 
 bool MayWriteExportFile()
 {
-    return !QFileInfo::exists(ExportFilePath()) ||
+    // A folder in the way is no file to lose: the export then fails and says so.
+    const QFileInfo target(ExportFilePath());
+    return !target.exists() || target.isDir() ||
            svc::MessageBox(svc::TMsgKind::Confirmation,
                            QStringLiteral("The file already Exists! Do you want to overwrite?"),
                            svc::TMsgButtons::YesNoDefaultNo) == svc::mrYes;

@@ -56,7 +56,7 @@ private:
 
 // ExportFolder + "/" + ExportFileName + "." + ExportFormat.
 QString ExportFilePath();
-// True when nothing lies at ExportFilePath() or the user agrees to replace it (No is the default).
+// True when no file lies at ExportFilePath() or the user agrees to replace it (No is the default).
 bool MayWriteExportFile();
 
 // The dots per inch of the export: its width over the current page's width in inches; 0 without a page.

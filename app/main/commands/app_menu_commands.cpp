@@ -3,6 +3,7 @@
 #include "app/dialogs/frm_about_us.h"
 #include "app/dialogs/frm_new.h"
 #include "app/dialogs/frm_preference_panel.h"
+#include "app/main/commands/command_binding.h"
 #include "app/main/commands/command_services.h"
 #include "app/main/commands/output_commands.h"
 #include "app/main/main_context.h"
@@ -57,7 +58,7 @@ void TAppMenuCommands::Bind()
 {
     IMainContext& c = FContext;
     auto* menu = c.Control<TAppMenu>(QStringLiteral("AdvPreviewMainMenu"));
-    QObject::connect(menu, &TAppMenu::ItemClicked, menu, [this](int item) {
+    QObject::connect(menu, &TAppMenu::ItemClicked, menu, [this, &c](int item) {
         switch (item) {
         case 0:
             NewLogo();
@@ -77,14 +78,19 @@ void TAppMenuCommands::Bind()
         case 9:
             Call(FHost.Close);
             break;
+        case 10:
+            c.Action(QStringLiteral("mnuSaveTemplate"))->trigger();
+            break;
         default:
             break;
         }
     });
-    QObject::connect(menu, &TAppMenu::SubItemClicked, menu, [this](int item, int sub) {
+    QObject::connect(menu, &TAppMenu::SubItemClicked, menu, [this, &c](int item, int sub) {
         // Export's choices in their order: print, online, greyscale.
         const int exportTags[] = {1, 3, 2};
-        if (item == 1)
+        if (item == 1 && sub == 1)
+            c.Action(QStringLiteral("mnuOpenLogoTemplate"))->trigger();
+        else if (item == 1)
             Call(FHost.Open);
         else if (item == 6 && sub >= 0 && sub < 3 && FHost.Export)
             Quietly([&] { FHost.Export(exportTags[sub]); });
@@ -98,6 +104,8 @@ void TAppMenuCommands::Bind()
             SendMail();
     });
     QObject::connect(menu, &TAppMenu::RecentClicked, menu, [this](int index) { OpenRecent(index); });
+    // The classic New Logo (Ctrl+N) is the menu's New.
+    cmd::BindCommand(c, {"mnuNewLogo"}, [this] { NewLogo(); });
     // Exit closes the window, which asks about unsaved work.
     QObject::connect(menu->ExitButton(), &QToolButton::clicked, menu, [&c] { c.MainWindow()->close(); });
     QObject::connect(menu->PreferencesButton(), &QToolButton::clicked, menu,

@@ -81,11 +81,16 @@ void TFileCommands::Open()
     if (!SavePrompt())
         return;
     const svc::TAppState& state = svc::AppState();
-    const QString file = svc::Services().Files->OpenFile(state.AppProductName, state.ProjectsFolder,
-                                                         state.AppProductName + " Files (*.ywq)|*.ywq");
+    const QString& product = state.AppProductName;
+    const QString file = svc::Services().Files->OpenFile(
+        product, state.ProjectsFolder,
+        product + " Files|*.ywq;*.jqz|" + product + " Projects|*.ywq|" + product + " Templates|*.jqz");
     if (file.isEmpty())
         return;
-    if (OpenProject(file, false))
+    // A template starts a new, unnamed project; it is never saved over.
+    if (QFileInfo(file).suffix().compare(QLatin1String("jqz"), Qt::CaseInsensitive) == 0)
+        OpenProject(file, true);
+    else if (OpenProject(file, false))
         ShowOpened(file);
 }
 
@@ -106,10 +111,20 @@ void TFileCommands::Close()
         document.ClearUndo();
         document.SetPageCount(0);
         document.SetModified(false);
+        // Nothing is open: no file name stays behind for the status bar, Info or the next Save.
+        svc::TAppState& state = svc::AppState();
+        state.CurrentFileName.clear();
+        state.ProjectInfo.FileName.clear();
         FWindow.SetStatusFile(QStringLiteral("File not saved..."), QStringLiteral("Last save Date :"),
                               QStringLiteral("Time :"));
         FWindow.ShowNoDocumentState();
+        if (FWindow.ClearShapeTools)
+            FWindow.ClearShapeTools();
     });
+    IMainContext& c = *FWindow.Context;
+    c.RefreshShapeTools();
+    c.ShowShapePanels();
+    c.RefreshCommandStates();
 }
 
 void TFileCommands::Save()

@@ -171,6 +171,8 @@ void TPageCommands::AddPageAtEnd(bool showPanels)
         document.SetCurrentPageIndex(document.AddPage());
         SelectCurrentThumbnail();
     });
+    // The tool reload also fills the Layers grid from the new page.
+    FContext.RefreshShapeTools();
     if (showPanels)
         FContext.ShowShapePanels();
     FContext.RefreshCommandStates();
@@ -185,8 +187,7 @@ void TPageCommands::InsertPage()
         document.SetCurrentPageIndex(index);
         SelectCurrentThumbnail();
     });
-    FContext.ShowShapePanels();
-    FContext.RefreshCommandStates();
+    Refreshed();
 }
 
 void TPageCommands::RenamePage()
@@ -251,7 +252,7 @@ void TPageCommands::PreviousPage()
             SelectCurrentThumbnail();
         }
     });
-    FContext.ShowShapePanels();
+    Refreshed();
 }
 
 void TPageCommands::NextPage()
@@ -263,7 +264,7 @@ void TPageCommands::NextPage()
             SelectCurrentThumbnail();
         }
     });
-    FContext.ShowShapePanels();
+    Refreshed();
 }
 
 void TPageCommands::CanvasSettings()
@@ -353,6 +354,11 @@ bool TPageCommands::Drop(const QMimeData& data, QPoint point, bool ctrl)
 bool TPageCommands::eventFilter(QObject* watched, QEvent* event)
 {
     QListView& list = List();
+    if (watched == &list && event->type() == QEvent::FocusOut) {
+        FContext.RefreshShapeTools();
+        FContext.ShowShapePanels();
+        return false;
+    }
     if (watched == &list && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() != Qt::NoModifier)

@@ -8,6 +8,7 @@
 #include "app/services/outside_world.h"
 #include "app/services/projects.h"
 #include "app/services/small_services.h"
+#include "app/services/units.h"
 #include "engine/document/dtp_document.h"
 #include "engine/document/dtp_document_scopes.h"
 #include "engine/page/dtp_page.h"
@@ -59,6 +60,7 @@ bool OpenProject(TProjectWindow& window, const QString& fileName, bool asTemplat
         const TUpdateScope quiet(document);
         window.ResetDocument();
     }
+    window.Events->LoadedRulerUnits.clear();
     try {
         document.LoadFromFile(fileName);
         // Old projects' grouped texts were laid out by other rules: every page is read for it.
@@ -75,11 +77,14 @@ bool OpenProject(TProjectWindow& window, const QString& fileName, bool asTemplat
         return false;
     }
     svc::AppState().CurrentFileName = asTemplate ? QString() : fileName;
+    svc::AppState().ProjectInfo.FileName = svc::AppState().CurrentFileName;
     document.ClearUndo();
     document.SetModified(false);
     context.RefreshShapeTools();
     context.ShowShapePanels();
     svc::AppState().ProjectFileTitle = QFileInfo(fileName).completeBaseName();
+    if (!window.Events->LoadedRulerUnits.isEmpty())
+        svc::ApplyRulerUnits(window.Events->LoadedRulerUnits);
     if (window.Events->LoadedTransparentText == QStringLiteral("True")) {
         if (TdtpPage* page = document.GetCurrentPage())
             page->SetPageColor(plat::clWhite);

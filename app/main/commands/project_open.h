@@ -20,6 +20,8 @@ struct TProjectWindow {
     TShapeNames* Names = nullptr;
     std::function<void()> ResetDocument;
     std::function<void()> ShowNoDocumentState;
+    // No shape's values or bars left in the tool panels.
+    std::function<void()> ClearShapeTools;
     std::function<void(const QString& file, const QString& date, const QString& time)> SetStatusFile;
 };
 

@@ -15,12 +15,17 @@
 #include "app/services/small_services.h"
 #include "engine/document/dtp_document.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 namespace cmd {
 namespace {
@@ -29,6 +34,27 @@ QString WithSuffix(const QString& path, const QString& suffix)
 {
     const QFileInfo info(path);
     return info.path() + '/' + info.completeBaseName() + suffix;
+}
+
+// The library's template folder; its sub-folders are the categories.
+QString LibraryFolder()
+{
+    return svc::AppState().ContentFolder + QStringLiteral("Templates");
+}
+
+// A template saved into a category of the library gets the thumbnail by which the start page lists
+// it; a template saved elsewhere is opened through its file.
+void ListInLibrary(const QString& path)
+{
+    const QFileInfo file(path);
+    const QDir category = file.dir();
+    if (QFileInfo(category.absolutePath()).dir() != QDir(LibraryFolder()))
+        return;
+    const QString thumbnails = svc::AppState().ContentFolder + "Thumbnails/Templates/" + category.dirName();
+    svc::ForceFolders(thumbnails);
+    const QString thumbnail = thumbnails + '/' + file.completeBaseName() + ".png";
+    QFile::remove(thumbnail);
+    QFile::copy(WithSuffix(path, QStringLiteral(".png")), thumbnail);
 }
 
 } // namespace
@@ -42,6 +68,7 @@ void TTemplateCommands::Bind()
 {
     IMainContext& c = *FFiles.Window().Context;
     BindCommand(c, {"mnuSaveTemplate"}, [this] { SaveAsTemplate(); });
+    BindCommand(c, {"mnuOpenLogoTemplate"}, [this] { OpenTemplateDialog(); });
     c.Control<QLabel>(QStringLiteral("imgTPreview"))->installEventFilter(this);
 }
 
@@ -52,6 +79,13 @@ void TTemplateCommands::SaveAsTemplate()
     TfrmSave dialog(svc::DialogParent());
     dialog.setWindowTitle("Save As " + svc::AppState().TemplateWord);
     dialog.Tag = 2;
+    // Templates go to the library, where the start page lists them by category.
+    svc::ForceFolders(LibraryFolder());
+    dialog.txtFileLocation()->setText(LibraryFolder());
+    for (QCheckBox* box : {dialog.chkOriginalLocation(), dialog.chkSavedLocation()}) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(false);
+    }
     if (RunDialog(dialog) != svc::mrOk)
         return;
     const QString path = dialog.TargetPath();
@@ -70,12 +104,27 @@ void TTemplateCommands::SaveAsTemplate()
         info.CompanyName = dialog.cmbCompanies()->currentText().trimmed();
         info.LastSaveDate = QDateTime::currentDateTime();
         svc::SaveProjectThumbnail(document, WithSuffix(path, QStringLiteral(".png")));
+        ListInLibrary(path);
     } catch (const std::exception& e) {
         document.SetUndoPastSave(undoPastSave);
         document.SetModified(modified);
         svc::MessageBox(svc::TMsgKind::Error, QString::fromUtf8(e.what()));
     }
     c.RefreshCommandStates();
+}
+
+void TTemplateCommands::OpenTemplateDialog()
+{
+    IMainContext& c = *FFiles.Window().Context;
+    if (!AskToSave(
+            c.Document(), [this] { FFiles.Save(); }, TSaveQuestion::SaveBeforeLoad))
+        return;
+    const svc::TAppState& state = svc::AppState();
+    const QString folder = QFileInfo(LibraryFolder()).isDir() ? LibraryFolder() : state.ProjectsFolder;
+    const QString file = svc::Services().Files->OpenFile(state.AppProductName, folder,
+                                                         state.AppProductName + " Templates|*.jqz");
+    if (!file.isEmpty())
+        FFiles.OpenProject(file, true);
 }
 
 void TTemplateCommands::HidePreview()

@@ -16,6 +16,8 @@ public:
     void Bind();
 
     void SaveAsTemplate();
+    // Asks for a template file (the library's folder first) and loads it as a new, unnamed project.
+    void OpenTemplateDialog();
     // The start page's pick: entry (a preview picture's file name) of the category folder. With a
     // "TB_" preview beside it the preview shows and waits for a click; otherwise the template loads.
     void LoadTemplate(const QString& categoryFolder, const QString& entry);

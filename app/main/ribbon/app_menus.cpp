@@ -31,6 +31,7 @@ struct TAppItem {
 
 const TSubItem kOpen[] = {
     {"Open with...", "   Browse your computer to find and open your saved project\n   files and templates"},
+    {"Open Template...", "   Start a new design from a template of the\n   library or one you saved"},
 };
 const TSubItem kExport[] = {
     {"  For Print Use...",
@@ -59,7 +60,10 @@ const TAppItem kItems[TAppMenu::kItemCount] = {
     {"Print...", false, "Preview and print your logo or graphic", kPrint},
     {"Send", false, "Send a copy of your logo or graphic to others", kSend},
     {"Close", false, nullptr, {}},
+    {"Save As &Template", false, nullptr, {}},
 };
+// The order in which the items stand: Save As Template below Save As.
+constexpr int kItemOrder[TAppMenu::kItemCount] = {0, 1, 2, 3, 10, 4, 5, 6, 7, 8, 9};
 
 constexpr int kMaxRecent = 10;
 
@@ -155,7 +159,8 @@ TAppMenu::TAppMenu(QWidget* parent) : QFrame(parent, Qt::Popup)
     FRecentLayout->addStretch(1);
     FPanes->addWidget(recent);
 
-    for (int i = 0; i < kItemCount; ++i) {
+    FItems.resize(kItemCount);
+    for (const int i : kItemOrder) {
         const TAppItem& spec = kItems[i];
         auto* item = new TPaneButton(this, false);
         item->setObjectName(QStringLiteral("AdvPreviewMainMenuItem%1").arg(i));
@@ -165,7 +170,7 @@ TAppMenu::TAppMenu(QWidget* parent) : QFrame(parent, Qt::Popup)
         item->setAttribute(Qt::WA_Hover);
         item->setMinimumWidth(150);
         left->addWidget(item);
-        FItems << item;
+        FItems[i] = item;
         if (spec.SeparatorAfter) {
             auto* line = new QFrame(this);
             line->setFrameShape(QFrame::HLine);

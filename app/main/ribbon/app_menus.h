@@ -18,8 +18,9 @@ class TAppMenu : public QFrame {
 public:
     explicit TAppMenu(QWidget* parent = nullptr);
 
-    static constexpr int kItemCount = 10;
-    // The command at an index (0 New .. 9 Close) and the choices of Open, Export, Print and Send.
+    static constexpr int kItemCount = 11;
+    // The command at an index (0 New .. 9 Close, 10 Save As Template, shown below Save As) and the
+    // choices of Open, Export, Print and Send.
     QToolButton* Item(int index) const { return FItems.value(index); }
     QToolButton* SubItem(int item, int sub) const;
     QToolButton* ExitButton() const { return FExit; }

@@ -11,7 +11,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QLocale>
 #include <QSignalBlocker>
 
 namespace {
@@ -55,12 +54,12 @@ void TCommandStates::RefreshCommandStates()
     // 2.
     if (SetStatusFile) {
         const svc::TItemObject& info = svc::AppState().ProjectInfo;
-        if (info.FileName.isEmpty()) {
+        const QString& file = svc::AppState().CurrentFileName;
+        if (file.isEmpty()) {
             SetStatusFile(QStringLiteral("File not saved..."), QStringLiteral("Last save Date :"),
                           QStringLiteral("Time :"));
         } else {
-            SetStatusFile(info.FileName, LastSaveDateText(info.LastSaveDate),
-                          LastSaveTimeText(info.LastSaveDate));
+            SetStatusFile(file, LastSaveDateText(info.LastSaveDate), LastSaveTimeText(info.LastSaveDate));
         }
     }
     // 3.
@@ -68,6 +67,10 @@ void TCommandStates::RefreshCommandStates()
          "mnuImportCustomGraphic", "mnuImportMetafiles", "mnuExportFullColorLogo", "mnuExportBlackAndWhite",
          "mnuExportGreyScale"},
         pages > 0);
+    // Their twins on the ribbon, and the ribbon's page commands.
+    for (const char* name : {"AdvShapeButton5", "AdvShapeButton6", "AdvGBtnEditName", "AdvGlowButton14",
+                             "AdvGBtnResize", "AdvGBtnDelete", "AdvGBtnPrevious", "AdvGBtnNext"})
+        FContext.Control<QWidget>(QString::fromLatin1(name))->setEnabled(pages > 0);
     set({"tbtnSave", "mnuSave"}, document.Modified());
     if (pages > 0)
         UpdateZoomCommands();
@@ -89,8 +92,10 @@ void TCommandStates::RefreshCommandStates()
         shapes > 0);
     // 4.
     TdtpPage* page = document.GetCurrentPage();
-    if (!page)
+    if (!page) {
+        ClearInfoPanel();
         return;
+    }
     // 5.
     UpdateInfoPanel();
     set({"tbtnGroup",
@@ -160,8 +165,15 @@ void TCommandStates::UpdateInfoPanel()
         ->setText(Millimetres(page->DocWidth()) + " X " + Millimetres(page->DocHeight()) + " Mm");
     label("lblResolutionValue")->setText(QString::number(plat::RoundInt(document.RenderDPI())) + " DPI");
     label("lblWorkingFileSavedValue")
-        ->setText(svc::AppState().ProjectInfo.FileName.isEmpty() ? QStringLiteral("No")
-                                                                 : QStringLiteral("yes"));
+        ->setText(svc::AppState().CurrentFileName.isEmpty() ? QStringLiteral("No") : QStringLiteral("yes"));
+}
+
+void TCommandStates::ClearInfoPanel()
+{
+    for (const char* name : {"lblNoOfObjectValue", "lblNoofTextsValue", "lblCanvasSizeValue",
+                             "lblResolutionValue", "lblPositionX", "lblPositionY"})
+        FContext.Control<QLabel>(QString::fromLatin1(name))->clear();
+    FContext.Control<QLabel>(QStringLiteral("lblWorkingFileSavedValue"))->setText(QStringLiteral("No"));
 }
 
 void TCommandStates::ShowCanvasColors()

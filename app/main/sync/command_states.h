@@ -20,5 +20,7 @@ public:
 private:
     void UpdateInfoPanel();
     void ShowCanvasColors();
+    // Nothing open: no values, and not saved.
+    void ClearInfoPanel();
     IMainContext& FContext;
 };

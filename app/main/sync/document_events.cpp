@@ -28,6 +28,20 @@ namespace {
 
 constexpr float kNewShapeLimit = 200;
 
+QString UnitName(TRulerUnit unit)
+{
+    switch (unit) {
+    case ruCenti:
+        return QStringLiteral("Cm");
+    case ruMilli:
+        return QStringLiteral("Mm");
+    case ruPixel:
+        return QStringLiteral("Pixels");
+    default:
+        return QStringLiteral("Inches");
+    }
+}
+
 int UnitCode(TRulerUnit unit)
 {
     switch (unit) {
@@ -160,6 +174,10 @@ void TDocumentEvents::ShapeChanged(TdtpShape* shape)
         // may have changed all the same (a font size resizing a text, with other shapes on the page).
         if ((shape || FContext.Document().GetSelectionCount() > 0) && RefreshShapeTools)
             RefreshShapeTools();
+        // A batch (no single shape) leaves the controls to the routine that made it; the grid's
+        // names, opacities and marks still follow.
+        else if (!shape && RebuildLayerGrid)
+            RebuildLayerGrid();
         if (RefreshCommandStates)
             RefreshCommandStates();
     } catch (...) {
@@ -264,6 +282,8 @@ void TDocumentEvents::SaveAdditionalInfo(TXmlNode node)
         node.WriteInteger("Version", 2);
         node.WriteString("Transparent",
                          TransparentBackground == 1 ? QStringLiteral("True") : QStringLiteral("false"));
+        // The document keeps no unit of its own: a project made in centimetres reopens in them.
+        node.WriteString("RulerUnits", UnitName(FContext.Document().RulerUnits()));
     } catch (...) {
     }
 }
@@ -278,6 +298,7 @@ void TDocumentEvents::LoadAdditionalInfo(TXmlNode node)
         info.LastSaveDate = read.isValid() ? read : QDateTime::currentDateTime();
         ProjectVersion = node.ReadInteger("Version", 1);
         LoadedTransparentText = node.ReadString("Transparent");
+        LoadedRulerUnits = node.ReadString("RulerUnits");
     } catch (...) {
     }
 }

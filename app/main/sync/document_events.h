@@ -41,6 +41,8 @@ public:
     std::function<void()> RefreshShapeTools;
     std::function<void()> ShowShapePanels;
     std::function<void()> RefreshCommandStates;
+    // The Layers grid alone, after changes a selection routine made in one batch.
+    std::function<void()> RebuildLayerGrid;
     std::function<void()> UpdateRibbonForSelection;
     std::function<void()> EnableAllToolPanels;
     // The Advanced Tools dock slides out for a new shape when it hides itself.
@@ -70,6 +72,8 @@ public:
     TDragState& Drag() { return FDrag; }
     int ProjectVersion = 2;
     QString LoadedTransparentText;
+    // The ruler unit name ("Cm", "Mm", "Inches", "Pixels") the project was saved with; empty for none.
+    QString LoadedRulerUnits;
     int TransparentBackground = 0;
 
 private:

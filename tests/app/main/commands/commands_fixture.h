@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <deque>
 
@@ -33,6 +34,15 @@ inline TScriptedDialogs::TAnswer SaveAnswer(const QString& folder, const QString
         save.txtFileName()->setText(name);
         return int(svc::mrOk);
     };
+}
+
+// The texts of one column of a grid, row by row (empty for a row without a cell).
+inline QStringList ColumnTexts(const QTableWidget& grid, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        texts << (grid.item(row, column) ? grid.item(row, column)->text() : QString());
+    return texts;
 }
 
 class CommandsTest : public maintest::MainWindowTest {

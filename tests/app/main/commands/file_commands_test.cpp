@@ -7,6 +7,7 @@
 #include "app/main/panels/dock_panel.h"
 #include "app/main/sync/document_events.h"
 #include "app/services/projects.h"
+#include "app/services/small_services.h"
 #include "engine/document/dtp_document_scopes.h"
 #include "engine/page/dtp_page.h"
 #include "engine/shapes/dtp_group_shape.h"
@@ -90,7 +91,8 @@ TEST_F(FileCommandsTest, OpenFromTheMenuAsksForAProjectFileAndShowsItsPath)
     const QString path = MakeProject("p.ywq", 2);
     Files->NextFile = path;
     Run("mnuOpenLogo");
-    EXPECT_EQ(Files->Filters, QStringList{"Frescola Files (*.ywq)|*.ywq"});
+    EXPECT_EQ(Files->Filters,
+              QStringList{"Frescola Files|*.ywq;*.jqz|Frescola Projects|*.ywq|Frescola Templates|*.jqz"});
     EXPECT_EQ(Doc().PageCount(), 2);
     EXPECT_EQ(svc::AppState().CurrentFileName, path);
     EXPECT_EQ(svc::AppState().ProjectFileTitle, "p");
@@ -470,7 +472,10 @@ TEST_F(FileCommandsTest, TheFirstArgumentOpensAsAProjectAtStart)
     EXPECT_EQ(Doc().PageCount(), 3);
     EXPECT_EQ(svc::AppState().CurrentFileName, path);
     EXPECT_FALSE(Doc().Modified());
-    EXPECT_EQ(Status(1), "Last save Date :");
+    // The status names the file and its last save once the start-up's command states ran.
+    EXPECT_EQ(Status(0), svc::ShortenPath(path, 50));
+    EXPECT_TRUE(Status(1).startsWith("Last save Date :"));
+    EXPECT_NE(Status(1), "Last save Date :");
 }
 
 } // namespace

@@ -26,13 +26,7 @@ class LayerCommandsTest : public CommandsTest {
 protected:
     cmd::TLayerCommands& Layers() { return Form->Commands().Layers(); }
     QTableWidget& Grid() const { return *C<QTableWidget>("grdlayerOptions"); }
-    QStringList Column(int column) const
-    {
-        QStringList texts;
-        for (int row = 0; row < Grid().rowCount(); ++row)
-            texts << (Grid().item(row, column) ? Grid().item(row, column)->text() : QString());
-        return texts;
-    }
+    QStringList Column(int column) const { return cmdtest::ColumnTexts(Grid(), column); }
     TdtpShape* Named(const QString& name, bool selected = false)
     {
         TdtpShape* shape = Add<TdtpRectangleShape>(selected);
