@@ -29,7 +29,19 @@ class JourneyTest : public cmdtest::CommandsTest {
 protected:
     TdtpPage& Page() const { return *Doc().GetCurrentPage(); }
     QString Info(const char* label) const { return C<QLabel>(QString::fromLatin1(label))->text(); }
-    int LayerRows() const { return C<QTableWidget>(QStringLiteral("grdlayerOptions"))->rowCount(); }
+    // The Layers grid's rows that name a shape (an empty page keeps one blank row).
+    int LayerRows() const
+    {
+        auto* grid = C<QTableWidget>(QStringLiteral("grdlayerOptions"));
+        int named = 0;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            for (int column = 0; column < grid->columnCount(); ++column)
+                if (grid->item(row, column) && grid->horizontalHeaderItem(column) &&
+                    grid->horizontalHeaderItem(column)->text() == "Name" &&
+                    !grid->item(row, column)->text().isEmpty())
+                    ++named;
+        return named;
+    }
     QWidget* View() const { return Doc().viewport(); }
 
     // Millimetres of the current page to a point of the view.
@@ -105,8 +117,9 @@ TEST_F(JourneyTest, FromABlankCanvasToAnExportedLogo)
     const auto below = [&](const TdtpShape& s, double inside) {
         return QPointF(s.DocLeft() + s.DocWidth() / 2, h + inside);
     };
-    ExpectDrawn(*across, {below(*across, -2), below(*across, 2),
-                          below(*across, across->DocTop() + across->DocHeight() - h - 1.5)},
+    ExpectDrawn(*across,
+                {below(*across, -2), below(*across, 2),
+                 below(*across, across->DocTop() + across->DocHeight() - h - 1.5)},
                 "placed across the lower edge");
     ExpectDrawn(*beside, {}, "placed beside the sheet");
     apptest::SaveScreenshot(*Form, "journey_shapes_beyond_the_sheet");
@@ -152,12 +165,21 @@ TEST_F(JourneyTest, FromABlankCanvasToAnExportedLogo)
     ExpectDrawn(*Page().GetShapes(0), {below(*Page().GetShapes(0), 2)}, "reopened, across the edge");
     ExpectDrawn(*Page().GetShapes(2), {}, "reopened, beside the sheet");
 
-    // Preferences: the resolution reads as the user set it, and OK applies.
+    // Preferences: the resolution reads as the user set it; a check's box lies over the dialog; OK applies.
     QString shownResolution;
     int preferencesResult = -1;
     Dialogs->Answers.push_back([&](QDialog& dialog) {
+        dialog.open();
         shownResolution = frmCanvasSetup().txtResolution()->text();
         auto& panel = dynamic_cast<TfrmPreferencePanel&>(dialog);
+        frmCanvasSetup().txtResolution()->setText("20");
+        panel.btnOk()->click();
+        for (const auto& box : Messages->Boxes)
+            EXPECT_EQ(box.Parent, &dialog) << box.Text.toStdString() << " opens behind Preferences";
+        EXPECT_EQ(Messages->Boxes.size(), 1u);
+        EXPECT_TRUE(dialog.isVisible());
+        frmCanvasSetup().txtResolution()->setText(shownResolution);
+        Messages->Boxes.clear();
         panel.btnOk()->click();
         preferencesResult = dialog.result();
         return dialog.result() == QDialog::Accepted ? int(svc::mrOk) : int(svc::mrCancel);
@@ -168,11 +190,14 @@ TEST_F(JourneyTest, FromABlankCanvasToAnExportedLogo)
     EXPECT_EQ(shownResolution, "300");
     EXPECT_EQ(preferencesResult, QDialog::Accepted) << "OK refused";
     EXPECT_TRUE(Messages->Boxes.empty());
+    EXPECT_EQ(Info("lblResolutionValue"), "300 DPI");
 
-    // Export through the wizard: a PNG of the page.
+    // Export through the wizard: a PNG of the page; the result box lies over the wizard.
     const QString exportFolder = Folder->path() + "/exports";
     QString exportedTitle;
+    bool finishEnabled = false;
     Dialogs->Answers.push_back([&](QDialog& dialog) {
+        dialog.open();
         auto& wizard = dynamic_cast<TfrmExport&>(dialog);
         const auto select = [](QTreeWidget* list, const QString& type) {
             for (int i = 0; i < list->topLevelItemCount(); ++i)
@@ -182,21 +207,27 @@ TEST_F(JourneyTest, FromABlankCanvasToAnExportedLogo)
         };
         if (wizard.ExportStage() == 1) {
             select(wizard.cmblstGroup(), "Web");
-            wizard.NextClick();
+            wizard.btnNext()->click();
         }
         select(wizard.cmblstFiletypes(), "png");
         while (wizard.ExportStage() < 5)
-            wizard.NextClick();
+            wizard.btnNext()->click();
         wizard.txtFileLocation()->setText(exportFolder);
         wizard.txtFileName()->setText("journey");
-        wizard.NextClick();
+        Messages->Boxes.clear();
+        wizard.btnNext()->click();
         exportedTitle = wizard.lblTitle()->text();
+        finishEnabled = wizard.btnNext()->isEnabled();
+        EXPECT_EQ(Messages->Boxes.size(), 1u);
+        for (const auto& box : Messages->Boxes)
+            EXPECT_EQ(box.Parent, &dialog) << box.Text.toStdString() << " opens behind the wizard";
         wizard.btnNext()->click();
         return dialog.result() == QDialog::Accepted ? int(svc::mrOk) : int(svc::mrCancel);
     });
     C<QAbstractButton>("AdvShapeButton6")->click();
     Pump();
     EXPECT_EQ(exportedTitle, "Convertion Completed.");
+    EXPECT_TRUE(finishEnabled);
     const QStringList exported = QDir(exportFolder).entryList({"*.png"}, QDir::Files);
     ASSERT_EQ(exported.size(), 1) << exported.join(",").toStdString();
     EXPECT_FALSE(QImage(exportFolder + "/" + exported[0]).isNull());

@@ -152,6 +152,7 @@ TEST_F(CommandStatesTest, SavePanelsShowTheSavedMomentWhole)
     svc::TItemObject& info = svc::AppState().ProjectInfo;
     info.FileName = QStringLiteral("/home/user/Projects/Acme Industries/Logo.ywq");
     info.LastSaveDate = QDateTime(QDate(2026, 9, 28), QTime(23, 58, 58));
+    svc::AppState().CurrentFileName = info.FileName;
     Form->show();
     for (const QSize size : {QSize(1280, 800), QSize(1600, 1000)}) {
         Form->resize(size);
@@ -171,6 +172,7 @@ TEST_F(CommandStatesTest, SavePanelsShowTheSavedMomentWhole)
         apptest::SaveScreenshot(*status, QStringLiteral("status-bar-%1").arg(size.width()));
     }
     info = svc::TItemObject{};
+    svc::AppState().CurrentFileName.clear();
 }
 
 TEST_F(CommandStatesTest, ZoomCommandsFollowTheLimits)
