@@ -4,6 +4,7 @@
 #include "engine/shapes/dtp_ellipse_shape.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
 #include "engine/shapes/dtp_star_shape.h"
+#include "platform/task_pool.h"
 #include "tests/engine/document/view_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -301,6 +302,104 @@ TEST_F(ViewEdits, ViewAfterShapeEditsEqualsAWholeRender)
                 differing += edited.pixel(x, y) != whole.pixel(x, y);
         EXPECT_EQ(differing, 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The view as kept after the edits against a whole render of it: the number of pixels that differ.
+int DifferingFromWholeRender(TdtpDocument& doc)
+{
+    QCoreApplication::processEvents();
+    const QImage edited = doc.Overlay().View().copy();
+    doc.Overlay().InvalidateAll();
+    doc.viewport()->repaint();
+    const QImage whole = doc.Overlay().View().copy();
+    if (edited.size() != whole.size())
+        return -1;
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+            differing += edited.pixel(x, y) != whole.pixel(x, y);
+    return differing;
+}
+
+// Renders on several threads, so that every repaint is split into bands.
+class ViewBeyondTheSheet : public doctest::DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        FThreads = plat::TaskThreads();
+        plat::SetTaskThreads(4);
+        viewtest::ShowDocument(*Doc, 700, 500);
+        // Grey all round a small sheet.
+        Page().SetDocSize(120, 90);
+        Doc->ZoomToPage();
+        for (int i = 0; i < 4; ++i)
+            Doc->ZoomOut();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        plat::SetTaskThreads(FThreads);
+        DocumentTest::TearDown();
+    }
+
+    TdtpRectangleShape* AddBox(float left, float top, float width, float height, TColor fill)
+    {
+        auto box = std::make_unique<TdtpRectangleShape>();
+        box->SetDocBounds(left, top, width, height);
+        box->SetFillColor(fill);
+        box->SetOutlineColor(0);
+        box->SetOutlineWidth(1.5f);
+        TdtpRectangleShape* raw = box.get();
+        Page().AddShape(std::move(box));
+        return raw;
+    }
+
+    QPoint Client(double x, double y) { return Page().ShapeToScreen(QPointF(x, y)).toPoint(); }
+    QRgb ViewPixel(double x, double y) { return Doc->Overlay().View().pixel(Client(x, y)); }
+
+private:
+    int FThreads = 0;
+};
+
+TEST_F(ViewBeyondTheSheet, ShapesAcrossTheEdgesAndBesideTheSheetStayWholeWhenDeselected)
+{
+    const float w = Page().DocWidth(), h = Page().DocHeight();
+    TdtpRectangleShape* shapes[] = {
+        AddBox(-20, h / 2, 40, 30, 0x0000FF),    // across the left edge
+        AddBox(w / 2, -15, 40, 30, 0x00C000),    // across the top edge
+        AddBox(w - 20, h / 3, 40, 30, 0xC00000), // across the right edge
+        AddBox(w / 3, h - 15, 40, 30, 0x00C0C0), // across the lower edge
+    };
+    TdtpRectangleShape* beside = AddBox(w / 2, h / 2, 30, 30, 0xC000C0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(DifferingFromWholeRender(*Doc), 0);
+    // Select each, then leave it: the handles' area is repainted without them.
+    for (TdtpRectangleShape* shape : shapes) {
+        shape->SetSelected(true);
+        QCoreApplication::processEvents();
+        shape->SetSelected(false);
+        EXPECT_EQ(DifferingFromWholeRender(*Doc), 0) << shape->DocLeft() << "," << shape->DocTop();
+    }
+    // The lower one's fill and bottom outline below the sheet are drawn.
+    EXPECT_EQ(ViewPixel(w / 3 + 20, h + 10), qRgb(0xC0, 0xC0, 0));
+    EXPECT_EQ(ViewPixel(w / 3 + 20, h + 15), qRgb(0, 0, 0));
+    // Dragged wholly beside the sheet, selected, then deselected.
+    beside->SetSelected(true);
+    QCoreApplication::processEvents();
+    beside->MoveTo(w + 25, h / 2);
+    QCoreApplication::processEvents();
+    beside->SetSelected(false);
+    EXPECT_EQ(DifferingFromWholeRender(*Doc), 0);
+    EXPECT_EQ(ViewPixel(w + 40, h / 2 + 17), qRgb(0xC0, 0, 0xC0));
+    // Moved on beside it, and below it.
+    beside->MoveTo(w + 30, h + 10);
+    EXPECT_EQ(DifferingFromWholeRender(*Doc), 0);
+    EXPECT_EQ(ViewPixel(w + 45, h + 27), qRgb(0xC0, 0, 0xC0));
 }
 
 } // namespace
