@@ -422,6 +422,9 @@ protected:
     // Files the undo record of a child about to leave; false when nothing was recorded.
     bool FileShapeSnapshot(std::uint8_t kind, TdtpShape* child);
     std::vector<std::unique_ptr<TdtpShape>>& ShapeList() { return FShapes; }
+    // A point of the shape's own coordinates as a corner of a screen region (held to a range where
+    // regions stay cheap).
+    QPoint ScreenRegionPoint(QPointF point) const;
 
 private:
     void LoadChildren(TXmlNode node);

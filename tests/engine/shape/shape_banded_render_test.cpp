@@ -250,11 +250,11 @@ TEST_F(ShapeBandedRender, ShapesBeyondTheSheetAreDrawnInEveryBandAndRepaintedPar
         TFloatRect Box;
         TColor Color;
     } figures[] = {
-        {{-15, 30, 10, 45}, 0x0000FF},   // across the left edge
-        {{40, -12, 60, 6}, 0x00C000},    // across the top edge
-        {{90, 20, 118, 35}, 0xC00000},   // across the right edge
-        {{30, 70, 70, 101}, 0x00C0C0},   // across the bottom edge
-        {{112, 60, 135, 95}, 0xC000C0},  // wholly beside the sheet
+        {{-15, 30, 10, 45}, 0x0000FF},    // across the left edge
+        {{40, -12, 60, 6}, 0x00C000},     // across the top edge
+        {{90, 20, 118, 35}, 0xC00000},    // across the right edge
+        {{30, 70, 70, 101}, 0x00C0C0},    // across the bottom edge
+        {{112, 60, 135, 95}, 0xC000C0},   // wholly beside the sheet
         {{-30, -25, -12, -10}, 0x808000}, // wholly above and left of it, turned and translucent
     };
     std::vector<TdtpShape*> shapes;
@@ -319,8 +319,8 @@ TEST_F(ShapeBandedRender, ShapesBeyondTheSheetAreDrawnInEveryBandAndRepaintedPar
     };
     const QRect below(px(-40, 82), px(150, 115)), beside(px(102, -30), px(150, 115)),
         left(px(-40, -30), px(-2, 115)), above(px(-40, -30), px(150, -2));
-    const std::vector<QRect> offSheet[] = {{below}, {beside}, {left, above}, {below, beside, left, above},
-                                           {QRect(px(110, 58), px(137, 97))}};
+    const std::vector<QRect> offSheet[] = {
+        {below}, {beside}, {left, above}, {below, beside, left, above}, {QRect(px(110, 58), px(137, 97))}};
     for (const std::vector<QRect>& parts : offSheet)
         for (int bands : {0, 1, 2, 3, 16}) {
             SCOPED_TRACE(testing::Message() << parts.size() << " parts from " << parts.front().x() << ","
