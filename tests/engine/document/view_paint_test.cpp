@@ -1,6 +1,8 @@
 // The document on screen: a shown view with a few figures, one selected, grabbed and checked at
 // chosen pixels; the kept view under scrolling and overlay marks; painting while printing.
 #include "engine/document/dtp_view_overlay.h"
+#include "engine/resource/dtp_resource.h"
+#include "engine/shapes/dtp_bitmap_shape.h"
 #include "engine/shapes/dtp_ellipse_shape.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
 #include "engine/shapes/dtp_star_shape.h"
@@ -326,7 +328,7 @@ int DifferingFromWholeRender(TdtpDocument& doc)
 }
 
 // Renders on several threads, so that every repaint is split into bands.
-class ViewBeyondTheSheet : public doctest::DocumentTest {
+class ViewPartialRepaints : public doctest::DocumentTest {
 protected:
     void SetUp() override
     {
@@ -366,7 +368,7 @@ private:
     int FThreads = 0;
 };
 
-TEST_F(ViewBeyondTheSheet, ShapesAcrossTheEdgesAndBesideTheSheetStayWholeWhenDeselected)
+TEST_F(ViewPartialRepaints, ShapesAcrossTheEdgesAndBesideTheSheetStayWholeWhenDeselected)
 {
     const float w = Page().DocWidth(), h = Page().DocHeight();
     TdtpRectangleShape* shapes[] = {
@@ -400,6 +402,51 @@ TEST_F(ViewBeyondTheSheet, ShapesAcrossTheEdgesAndBesideTheSheetStayWholeWhenDes
     beside->MoveTo(w + 30, h + 10);
     EXPECT_EQ(DifferingFromWholeRender(*Doc), 0);
     EXPECT_EQ(ViewPixel(w + 45, h + 27), qRgb(0xC0, 0, 0xC0));
+}
+
+} // namespace
+
+namespace {
+
+// A repaint asked for while the view may not render is made once it may again, without anything
+// else asking: a turned group of a star and a turned, flipped, translucent picture is turned further
+// while a thumbnail or an export holds the printing level.
+TEST_F(ViewPartialRepaints, RepaintsDueWhilePrintingAreMadeWhenPrintingEnds)
+{
+    const float w = Page().DocWidth(), h = Page().DocHeight();
+    auto star = std::make_unique<TdtpStarShape>();
+    star->SetDocBounds(w / 4, h / 4, w / 2, h / 2);
+    star->SetFillColor(0x00C0FF);
+    star->SetOutlineWidth(1);
+    TdtpShape* starShape = star.get();
+    Page().AddShape(std::move(star));
+    auto picture = std::make_unique<TdtpBitmapShape>();
+    TBitmap32 pixels(60, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            pixels.SetPixel(x, y, plat::MakeColor32(x * 4, y * 6, 128));
+    picture->Image().SetBitmap(&pixels);
+    picture->SetDocBounds(w / 2, h / 2, w / 3, h / 4);
+    TdtpShape* pictureShape = picture.get();
+    Page().AddShape(std::move(picture));
+    pictureShape->SetDocAngleCentered(30);
+    pictureShape->SetFlipped(true);
+    pictureShape->SetMasterAlpha(128);
+    starShape->SetSelected(true);
+    pictureShape->SetSelected(true);
+    Doc->GroupSelection();
+    TdtpShape* group = Doc->GetFocusedShape();
+    ASSERT_NE(group, nullptr);
+    group->SetDocAngleCentered(20);
+    ASSERT_EQ(DifferingFromWholeRender(*Doc), 0);
+
+    Doc->BeginPrinting();
+    group->SetDocAngleCentered(55);
+    // Painted while printing: the view keeps what it showed.
+    Doc->viewport()->repaint();
+    Doc->EndPrinting();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(DifferingFromWholeRender(*Doc), 0);
 }
 
 } // namespace
