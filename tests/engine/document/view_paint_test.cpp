@@ -408,10 +408,11 @@ TEST_F(ViewPartialRepaints, ShapesAcrossTheEdgesAndBesideTheSheetStayWholeWhenDe
 
 namespace {
 
-// A repaint asked for while the view may not render is made once it may again, without anything
-// else asking: a turned group of a star and a turned, flipped, translucent picture is turned further
-// while a thumbnail or an export holds the printing level.
-TEST_F(ViewPartialRepaints, RepaintsDueWhilePrintingAreMadeWhenPrintingEnds)
+// A star and a turned, flipped, translucent picture, grouped and turned: after each turn, flip and
+// ungrouping the kept view equals a whole render. A repaint asked for while the view may not render
+// (a thumbnail or an export holds the printing level) is made once it may again, without anything
+// else asking.
+TEST_F(ViewPartialRepaints, TurnedGroupsRepaintWhereTheyDrawAlsoAfterPrinting)
 {
     const float w = Page().DocWidth(), h = Page().DocHeight();
     auto star = std::make_unique<TdtpStarShape>();
@@ -437,8 +438,17 @@ TEST_F(ViewPartialRepaints, RepaintsDueWhilePrintingAreMadeWhenPrintingEnds)
     Doc->GroupSelection();
     TdtpShape* group = Doc->GetFocusedShape();
     ASSERT_NE(group, nullptr);
-    group->SetDocAngleCentered(20);
-    ASSERT_EQ(DifferingFromWholeRender(*Doc), 0);
+    const std::function<void()> edits[] = {
+        [&] { group->SetDocAngleCentered(20); },
+        [&] { group->SetMirrored(true); },
+        [&] { group->SetDocAngleCentered(200); },
+        [&] { group->SetMasterAlpha(170); },
+        [&] { Doc->Undo(); },
+    };
+    for (std::size_t k = 0; k < std::size(edits); ++k) {
+        edits[k]();
+        EXPECT_EQ(DifferingFromWholeRender(*Doc), 0) << k;
+    }
 
     Doc->BeginPrinting();
     group->SetDocAngleCentered(55);
@@ -446,6 +456,9 @@ TEST_F(ViewPartialRepaints, RepaintsDueWhilePrintingAreMadeWhenPrintingEnds)
     Doc->viewport()->repaint();
     Doc->EndPrinting();
     QCoreApplication::processEvents();
+    EXPECT_EQ(DifferingFromWholeRender(*Doc), 0);
+
+    Doc->UngroupSelection();
     EXPECT_EQ(DifferingFromWholeRender(*Doc), 0);
 }
 
