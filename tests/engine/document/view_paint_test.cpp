@@ -6,7 +6,6 @@
 #include "engine/shapes/dtp_ellipse_shape.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
 #include "engine/shapes/dtp_star_shape.h"
-#include "platform/task_pool.h"
 #include "tests/engine/document/view_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -333,8 +332,6 @@ protected:
     void SetUp() override
     {
         DocumentTest::SetUp();
-        FThreads = plat::TaskThreads();
-        plat::SetTaskThreads(4);
         viewtest::ShowDocument(*Doc, 700, 500);
         // Grey all round a small sheet.
         Page().SetDocSize(120, 90);
@@ -342,11 +339,6 @@ protected:
         for (int i = 0; i < 4; ++i)
             Doc->ZoomOut();
         QCoreApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        plat::SetTaskThreads(FThreads);
-        DocumentTest::TearDown();
     }
 
     TdtpRectangleShape* AddBox(float left, float top, float width, float height, TColor fill)
@@ -365,7 +357,7 @@ protected:
     QRgb ViewPixel(double x, double y) { return Doc->Overlay().View().pixel(Client(x, y)); }
 
 private:
-    int FThreads = 0;
+    testsupport::TTaskThreadsScope FThreads{4};
 };
 
 TEST_F(ViewPartialRepaints, ShapesAcrossTheEdgesAndBesideTheSheetStayWholeWhenDeselected)

@@ -2,7 +2,6 @@
 // grey around the sheet: the canvas shows each of them whole.
 #include "engine/document/dtp_view_overlay.h"
 #include "engine/page/dtp_page.h"
-#include "platform/task_pool.h"
 #include "tests/app/main/tools/tools_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -14,22 +13,11 @@ namespace {
 
 class CanvasEdgesTest : public toolstest::ToolsTest {
 protected:
-    void SetUp() override
-    {
-        ToolsTest::SetUp();
-        // Several render threads: every repaint is split into bands.
-        FThreads = plat::TaskThreads();
-        plat::SetTaskThreads(4);
-    }
-    void TearDown() override
-    {
-        plat::SetTaskThreads(FThreads);
-        ToolsTest::TearDown();
-    }
     QPoint Client(QPointF mm) { return Doc().GetCurrentPage()->ShapeToScreen(mm).toPoint(); }
 
 private:
-    int FThreads = 0;
+    // Several render threads: every repaint is split into bands.
+    testsupport::TTaskThreadsScope FThreads{4};
 };
 
 TEST_F(CanvasEdgesTest, ShapesAcrossAndBesideTheSheetStayWholeWhenLeft)
