@@ -353,6 +353,9 @@ void TdtpDocument::EndPrinting()
         FPrintingCount = 0;
         throw Exception(QStringLiteral("EndPrinting called more often than BeginPrinting"));
     }
+    // Paints that came while printing kept the old view: nothing else asks for them again.
+    if (FPrintingCount == 0 && !FIsLoading)
+        FView->Overlay.RepaintDue();
 }
 
 void TdtpDocument::SetPrintJob(int pageNumber, int pageCount)

@@ -2,6 +2,7 @@
 // the font cache and lazy page loading.
 #include "engine/document/dtp_document.h"
 #include "engine/document/dtp_document_scopes.h"
+#include "engine/document/dtp_view_overlay.h"
 #include "engine/raster/bmp_format.h"
 #include "engine/resource/dtp_buffer_node.h"
 #include "engine/storage/quick_mem_stream.h"
@@ -239,6 +240,9 @@ void TdtpDocument::LoadPageContent(int index)
             LoadError(page, QStringLiteral("Out of memory"));
         }
     }
+    // Paints that came while reading kept the old view.
+    if (!IsPrinting())
+        Overlay().RepaintDue();
     // Outside the reading state: the handler may change the page like any other code.
     if (OnPageLoaded)
         OnPageLoaded(this, page);

@@ -107,6 +107,12 @@ void TdtpViewOverlay::InvalidateAll()
     FViewport.update();
 }
 
+void TdtpViewOverlay::RepaintDue()
+{
+    if (!FStale.isEmpty())
+        FViewport.update(FStale);
+}
+
 QImage& TdtpViewOverlay::View()
 {
     const qreal dpr = FViewport.devicePixelRatioF();

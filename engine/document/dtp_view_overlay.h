@@ -52,6 +52,8 @@ public:
     // The page under rect changed: it is rendered again at the next paint.
     void Invalidate(const QRect& rect);
     void InvalidateAll();
+    // Asks for a paint of what is due (what frozen paints left, what was invalidated since).
+    void RepaintDue();
     // Which part of a paint's region needs rendering; the rest comes from the kept image. While
     // frozen (printing, loading) nothing is rendered and the region stays due.
     QRegion RegionToRender(const QRegion& exposed, bool frozen);

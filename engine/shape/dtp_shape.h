@@ -422,6 +422,9 @@ protected:
     // Files the undo record of a child about to leave; false when nothing was recorded.
     bool FileShapeSnapshot(std::uint8_t kind, TdtpShape* child);
     std::vector<std::unique_ptr<TdtpShape>>& ShapeList() { return FShapes; }
+    // A point of the shape's own coordinates as a corner of a screen region (held to a range where
+    // regions stay cheap).
+    QPoint ScreenRegionPoint(QPointF point) const;
 
 private:
     void LoadChildren(TXmlNode node);
@@ -429,6 +432,9 @@ private:
     // The box's corners, extended by the draw margins when asked, clockwise from the top-left.
     std::array<QPointF, 4> BoxCorners(bool withMargins) const;
     void PrepareCache(const TdtpRenderInfo& info, int depth);
+    // Where a render of the shape may paint, in the coordinates of PaintToBitmap's rect: the box with
+    // its margins, with the children's areas when asked.
+    static TFloatRect RenderArea(const TdtpShape& shape, bool local, bool children, int depth);
     static void PaintToBitmapAt(TdtpShape& shape, TBitmap32& bitmap, const TFloatRect& rect, bool local,
                                 const TdtpRenderInfo& info, int depth);
     static void PaintDirectAt(TdtpShape& shape, TBitmap32& bitmap, const TFloatRect& rect,

@@ -641,6 +641,15 @@ QRegion TdtpShape::CreateDrawRegion()
     return QRegion(polygon, Qt::OddEvenFill);
 }
 
+QPoint TdtpShape::ScreenRegionPoint(QPointF point) const
+{
+    // Beyond these screen coordinates a region would only cost time.
+    constexpr double kMaxRegionCoord = 1e6;
+    const QPointF p = ShapeToScreen(point);
+    return {plat::RoundInt(std::clamp(p.x(), -kMaxRegionCoord, kMaxRegionCoord)),
+            plat::RoundInt(std::clamp(p.y(), -kMaxRegionCoord, kMaxRegionCoord))};
+}
+
 QRegion TdtpShape::CreateShapeRegion()
 {
     QPolygon polygon;

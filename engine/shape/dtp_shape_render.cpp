@@ -234,20 +234,43 @@ void TdtpShape::PaintTransformed(TdtpShape& shape, TBitmap32& target, const TFlo
     PaintTransformedAt(shape, target, rect, local, info, 0);
 }
 
+TFloatRect TdtpShape::RenderArea(const TdtpShape& shape, bool local, bool children, int depth)
+{
+    const TdtpMargins& m = shape.FDrawMargins;
+    TFloatRect area = local ? TFloatRect{-double(m.Left), -double(m.Top), double(shape.FDocWidth) + m.Right,
+                                         double(shape.FDocHeight) + m.Bottom}
+                            : shape.GetParentBounds(true);
+    // A cache holds the children it shows; the direct path draws them unclipped, so they count
+    // wherever they reach (a page's shapes beyond the sheet).
+    if (!children || depth >= kMaxShapeDepth || shape.NeedsTransformedRender())
+        return area;
+    for (const auto& child : shape.FShapes) {
+        if (!child->Visible())
+            continue;
+        TFloatRect c = RenderArea(*child, false, true, depth + 1);
+        if (!local) {
+            // The angle is 0 on the direct path: a translation.
+            const QPointF tl = shape.ShapeToParent({c.Left, c.Top});
+            const QPointF br = shape.ShapeToParent({c.Right, c.Bottom});
+            c = {tl.x(), tl.y(), br.x(), br.y()};
+        }
+        area = {std::min(area.Left, c.Left), std::min(area.Top, c.Top), std::max(area.Right, c.Right),
+                std::max(area.Bottom, c.Bottom)};
+    }
+    return area;
+}
+
 void TdtpShape::PaintToBitmapAt(TdtpShape& shape, TBitmap32& bitmap, const TFloatRect& rect, bool local,
                                 const TdtpRenderInfo& info, int depth)
 {
     if (depth > kMaxShapeDepth)
         return;
-    const TdtpMargins& m = shape.FDrawMargins;
-    const TFloatRect area =
-        local ? TFloatRect{-double(m.Left), -double(m.Top), double(shape.FDocWidth) + m.Right,
-                           double(shape.FDocHeight) + m.Bottom}
-              : shape.GetParentBounds(true);
-    if (!Intersects(area, rect))
-        return;
-    // A part of the target is rendered alone: shapes outside it are left as they are.
-    if (OutsideClip(area, rect, bitmap))
+    // Outside rect, or outside the part of the target rendered alone: left as it is. The children
+    // are measured only when the shape's own area would skip them.
+    const auto misses = [&](const TFloatRect& area) {
+        return !Intersects(area, rect) || OutsideClip(area, rect, bitmap);
+    };
+    if (misses(RenderArea(shape, local, false, depth)) && misses(RenderArea(shape, local, true, depth)))
         return;
     if (shape.NeedsTransformedRender()) {
         PaintTransformedAt(shape, bitmap, rect, local, info, depth);

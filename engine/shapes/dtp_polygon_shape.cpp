@@ -16,19 +16,6 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
-
-// Screen coordinates a region is built from; beyond them a region would only cost time.
-constexpr double kMaxRegionCoord = 1e6;
-
-QPoint RegionPoint(QPointF p)
-{
-    return {plat::RoundInt(std::clamp(p.x(), -kMaxRegionCoord, kMaxRegionCoord)),
-            plat::RoundInt(std::clamp(p.y(), -kMaxRegionCoord, kMaxRegionCoord))};
-}
-
-} // namespace
-
 int QuarterArc(double length, std::vector<QPointF>& points)
 {
     points.clear();
@@ -290,7 +277,7 @@ QRegion TdtpPolygonShape::CreateShapeRegion()
         QPolygon polygon;
         polygon.reserve(qsizetype(contour.size()));
         for (const TFloatPoint& p : contour)
-            polygon << RegionPoint(ShapeToScreen({p.X, p.Y}));
+            polygon << ScreenRegionPoint({p.X, p.Y});
         if (polygon.size() >= 3)
             region = region.xored(QRegion(polygon, Qt::OddEvenFill));
     }

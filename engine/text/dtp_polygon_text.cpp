@@ -8,6 +8,8 @@
 #include "platform/raster_stroke.h"
 #include "platform/text.h"
 
+#include <QPolygon>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -173,6 +175,34 @@ void TdtpPolygonText::Paint(TBitmap32& bitmap, const TdtpRenderInfo& info)
         style.closed = true;
         plat::StrokePath(bitmap, path, style, {plat::Color32(FOutlineColor), 255, combine});
     }
+}
+
+QRegion TdtpPolygonText::CreateShapeRegion()
+{
+    if (FGlyphs.ContourCount() == 0)
+        return TdtpTextBaseShape::CreateShapeRegion();
+    // A glyph's contours combine odd-even (holes cut out); glyphs and bars that overlap add up.
+    const auto contoursRegion = [this](std::size_t first, std::size_t end) {
+        QRegion region;
+        for (std::size_t c = first; c < end && c < FGlyphs.ContourCount(); ++c) {
+            const TPolygon32::TContour& contour = FGlyphs.Contour(c);
+            QPolygon polygon;
+            polygon.reserve(qsizetype(contour.size()));
+            for (const TFixedPoint& p : contour)
+                polygon << ScreenRegionPoint({p.X / 65536.0, p.Y / 65536.0});
+            if (polygon.size() >= 3)
+                region = region.xored(QRegion(polygon, Qt::OddEvenFill));
+        }
+        return region;
+    };
+    if (FPlacements.empty())
+        return contoursRegion(0, FGlyphs.ContourCount());
+    QRegion region;
+    for (const TdtpGlyphPlacement& placement : FPlacements) {
+        const std::size_t first = std::size_t(std::max(placement.FirstContour, 0));
+        region += contoursRegion(first, first + std::size_t(std::max(placement.ContourCount, 0)));
+    }
+    return region;
 }
 
 // ---------------------------------------------------------------------------------------------

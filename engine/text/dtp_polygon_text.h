@@ -26,6 +26,8 @@ public:
     void Loaded() override;
     void ExtendMargins(TdtpMargins& margins) override;
     void Paint(TBitmap32& bitmap, const TdtpRenderInfo& info) override;
+    // Where the letters are; the box while there are none.
+    QRegion CreateShapeRegion() override;
     void SetDocument(IdtpShapeDocument* document) override;
     void SetPropertyByName(const QString& name, const QString& value) override;
     void LoadFromXmlNode(TXmlNode node) override;

@@ -1,5 +1,7 @@
 #pragma once
 // Small helpers shared by the tests.
+#include "platform/task_pool.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QString>
@@ -27,6 +29,18 @@ inline QString OutputDir()
     QDir().mkpath(dir);
     return dir;
 }
+
+// Jobs run on the given number of threads while the scope lives (renders split into bands).
+class TTaskThreadsScope {
+public:
+    explicit TTaskThreadsScope(int threads) : FOld(plat::TaskThreads()) { plat::SetTaskThreads(threads); }
+    ~TTaskThreadsScope() { plat::SetTaskThreads(FOld); }
+    TTaskThreadsScope(const TTaskThreadsScope&) = delete;
+    TTaskThreadsScope& operator=(const TTaskThreadsScope&) = delete;
+
+private:
+    int FOld;
+};
 
 // Runs body in a forked child process, which ends with body's result (3 when it raises) and runs
 // none of the test program's exit code. Returns the child's id.

@@ -1,6 +1,8 @@
 // The document on screen: a shown view with a few figures, one selected, grabbed and checked at
 // chosen pixels; the kept view under scrolling and overlay marks; painting while printing.
 #include "engine/document/dtp_view_overlay.h"
+#include "engine/resource/dtp_resource.h"
+#include "engine/shapes/dtp_bitmap_shape.h"
 #include "engine/shapes/dtp_ellipse_shape.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
 #include "engine/shapes/dtp_star_shape.h"
@@ -301,6 +303,155 @@ TEST_F(ViewEdits, ViewAfterShapeEditsEqualsAWholeRender)
                 differing += edited.pixel(x, y) != whole.pixel(x, y);
         EXPECT_EQ(differing, 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The view as kept after the edits against a whole render of it: the number of pixels that differ.
+int DifferingFromWholeRender(TdtpDocument& doc)
+{
+    QCoreApplication::processEvents();
+    const QImage edited = doc.Overlay().View().copy();
+    doc.Overlay().InvalidateAll();
+    doc.viewport()->repaint();
+    const QImage whole = doc.Overlay().View().copy();
+    if (edited.size() != whole.size())
+        return -1;
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+            differing += edited.pixel(x, y) != whole.pixel(x, y);
+    return differing;
+}
+
+// Renders on several threads, so that every repaint is split into bands.
+class ViewPartialRepaints : public doctest::DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        viewtest::ShowDocument(*Doc, 700, 500);
+        // Grey all round a small sheet.
+        Page().SetDocSize(120, 90);
+        Doc->ZoomToPage();
+        for (int i = 0; i < 4; ++i)
+            Doc->ZoomOut();
+        QCoreApplication::processEvents();
+    }
+
+    TdtpRectangleShape* AddBox(float left, float top, float width, float height, TColor fill)
+    {
+        auto box = std::make_unique<TdtpRectangleShape>();
+        box->SetDocBounds(left, top, width, height);
+        box->SetFillColor(fill);
+        box->SetOutlineColor(0);
+        box->SetOutlineWidth(1.5f);
+        TdtpRectangleShape* raw = box.get();
+        Page().AddShape(std::move(box));
+        return raw;
+    }
+
+    QPoint Client(double x, double y) { return Page().ShapeToScreen(QPointF(x, y)).toPoint(); }
+    QRgb ViewPixel(double x, double y) { return Doc->Overlay().View().pixel(Client(x, y)); }
+
+private:
+    testsupport::TTaskThreadsScope FThreads{4};
+};
+
+TEST_F(ViewPartialRepaints, ShapesAcrossTheEdgesAndBesideTheSheetStayWholeWhenDeselected)
+{
+    const float w = Page().DocWidth(), h = Page().DocHeight();
+    TdtpRectangleShape* shapes[] = {
+        AddBox(-20, h / 2, 40, 30, 0x0000FF),    // across the left edge
+        AddBox(w / 2, -15, 40, 30, 0x00C000),    // across the top edge
+        AddBox(w - 20, h / 3, 40, 30, 0xC00000), // across the right edge
+        AddBox(w / 3, h - 15, 40, 30, 0x00C0C0), // across the lower edge
+    };
+    TdtpRectangleShape* beside = AddBox(w / 2, h / 2, 30, 30, 0xC000C0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(DifferingFromWholeRender(*Doc), 0);
+    // Select each, then leave it: the handles' area is repainted without them.
+    for (TdtpRectangleShape* shape : shapes) {
+        shape->SetSelected(true);
+        QCoreApplication::processEvents();
+        shape->SetSelected(false);
+        EXPECT_EQ(DifferingFromWholeRender(*Doc), 0) << shape->DocLeft() << "," << shape->DocTop();
+    }
+    // The lower one's fill and bottom outline below the sheet are drawn.
+    EXPECT_EQ(ViewPixel(w / 3 + 20, h + 10), qRgb(0xC0, 0xC0, 0));
+    EXPECT_EQ(ViewPixel(w / 3 + 20, h + 15), qRgb(0, 0, 0));
+    // Dragged wholly beside the sheet, selected, then deselected.
+    beside->SetSelected(true);
+    QCoreApplication::processEvents();
+    beside->MoveTo(w + 25, h / 2);
+    QCoreApplication::processEvents();
+    beside->SetSelected(false);
+    EXPECT_EQ(DifferingFromWholeRender(*Doc), 0);
+    EXPECT_EQ(ViewPixel(w + 40, h / 2 + 17), qRgb(0xC0, 0, 0xC0));
+    // Moved on beside it, and below it.
+    beside->MoveTo(w + 30, h + 10);
+    EXPECT_EQ(DifferingFromWholeRender(*Doc), 0);
+    EXPECT_EQ(ViewPixel(w + 45, h + 27), qRgb(0xC0, 0, 0xC0));
+}
+
+} // namespace
+
+namespace {
+
+// A star and a turned, flipped, translucent picture, grouped and turned: after each turn, flip and
+// ungrouping the kept view equals a whole render. A repaint asked for while the view may not render
+// (a thumbnail or an export holds the printing level) is made once it may again, without anything
+// else asking.
+TEST_F(ViewPartialRepaints, TurnedGroupsRepaintWhereTheyDrawAlsoAfterPrinting)
+{
+    const float w = Page().DocWidth(), h = Page().DocHeight();
+    auto star = std::make_unique<TdtpStarShape>();
+    star->SetDocBounds(w / 4, h / 4, w / 2, h / 2);
+    star->SetFillColor(0x00C0FF);
+    star->SetOutlineWidth(1);
+    TdtpShape* starShape = star.get();
+    Page().AddShape(std::move(star));
+    auto picture = std::make_unique<TdtpBitmapShape>();
+    TBitmap32 pixels(60, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            pixels.SetPixel(x, y, plat::MakeColor32(x * 4, y * 6, 128));
+    picture->Image().SetBitmap(&pixels);
+    picture->SetDocBounds(w / 2, h / 2, w / 3, h / 4);
+    TdtpShape* pictureShape = picture.get();
+    Page().AddShape(std::move(picture));
+    pictureShape->SetDocAngleCentered(30);
+    pictureShape->SetFlipped(true);
+    pictureShape->SetMasterAlpha(128);
+    starShape->SetSelected(true);
+    pictureShape->SetSelected(true);
+    Doc->GroupSelection();
+    TdtpShape* group = Doc->GetFocusedShape();
+    ASSERT_NE(group, nullptr);
+    const std::function<void()> edits[] = {
+        [&] { group->SetDocAngleCentered(20); },
+        [&] { group->SetMirrored(true); },
+        [&] { group->SetDocAngleCentered(200); },
+        [&] { group->SetMasterAlpha(170); },
+        [&] { Doc->Undo(); },
+    };
+    for (std::size_t k = 0; k < std::size(edits); ++k) {
+        edits[k]();
+        EXPECT_EQ(DifferingFromWholeRender(*Doc), 0) << k;
+    }
+
+    Doc->BeginPrinting();
+    group->SetDocAngleCentered(55);
+    // Painted while printing: the view keeps what it showed.
+    Doc->viewport()->repaint();
+    Doc->EndPrinting();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(DifferingFromWholeRender(*Doc), 0);
+
+    Doc->UngroupSelection();
+    EXPECT_EQ(DifferingFromWholeRender(*Doc), 0);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "engine/shapes/dtp_exposed_metafile.h"
 #include "engine/shapes/dtp_group_shape.h"
 #include "engine/shapes/dtp_line_shape.h"
+#include "engine/shapes/dtp_rectangle_shape.h"
 #include "engine/shapes/dtp_star_shape.h"
 #include "engine/text/dtp_text_base_shape.h"
 #include "platform/stream.h"
@@ -235,6 +236,97 @@ TEST_F(ShapeBandedRender, ClippedRendersEqualTheWholeRenderInsideTheClip)
             EXPECT_EQ(outside, 0);
         }
     }
+}
+
+// A sheet with shapes across each of its edges and one wholly beside it, in a view that shows the
+// grey around the sheet: every shape is drawn wherever it reaches, whatever the bands or the
+// rectangle repainted.
+TEST_F(ShapeBandedRender, ShapesBeyondTheSheetAreDrawnInEveryBandAndRepaintedPart)
+{
+    TdtpPage page;
+    page.SetDocSize(100, 80);
+    page.SetPageColor(0xFFFFFF);
+    struct Figure {
+        TFloatRect Box;
+        TColor Color;
+    } figures[] = {
+        {{-15, 30, 10, 45}, 0x0000FF},    // across the left edge
+        {{40, -12, 60, 6}, 0x00C000},     // across the top edge
+        {{90, 20, 118, 35}, 0xC00000},    // across the right edge
+        {{30, 70, 70, 101}, 0x00C0C0},    // across the bottom edge
+        {{112, 60, 135, 95}, 0xC000C0},   // wholly beside the sheet
+        {{-30, -25, -12, -10}, 0x808000}, // wholly above and left of it, turned and translucent
+    };
+    std::vector<TdtpShape*> shapes;
+    for (const Figure& f : figures) {
+        auto shape = std::make_unique<TdtpRectangleShape>();
+        shape->SetDocBounds(float(f.Box.Left), float(f.Box.Top), float(f.Box.Right - f.Box.Left),
+                            float(f.Box.Bottom - f.Box.Top));
+        shape->SetFillColor(f.Color);
+        shape->SetOutlineColor(0);
+        shape->SetOutlineWidth(1);
+        shapes.push_back(shape.get());
+        page.AddShape(std::move(shape));
+    }
+    shapes.back()->SetDocAngleCentered(25);
+    shapes.back()->SetMasterAlpha(170);
+    TdtpRenderInfo info;
+    info.Device = dtScreen;
+    info.BackColor = 0x00FFFFFFu;
+    const double dpm = 96 / 25.4;
+    const TFloatRect view{-40, -30, 150, 115};
+    const int w = int((view.Right - view.Left) * dpm), h = int((view.Bottom - view.Top) * dpm);
+    constexpr TColor32 grey = 0xFF808080u;
+    const auto render = [&](int bands, const std::vector<QRect>& parts, const TBitmap32* start) {
+        TBitmap32 bitmap(w, h);
+        if (start)
+            bitmap = *start;
+        else
+            bitmap.Clear(grey);
+        for (const QRect& part : parts) {
+            bitmap.ResetClipRect();
+            bitmap.FillRect(part, grey);
+            bitmap.SetClipRect(part);
+            if (bands == 0)
+                TdtpShape::PaintToBitmap(page, bitmap, view, false, info);
+            else
+                TdtpShape::PaintToBitmapBanded(page, bitmap, view, false, info, bands, bands);
+        }
+        bitmap.ResetClipRect();
+        return bitmap;
+    };
+    const QRect whole(0, 0, w, h);
+    const TBitmap32 reference = render(0, {whole}, nullptr);
+    const auto pixel = [&](const TBitmap32& b, double x, double y) {
+        return b.Pixel(int((x - view.Left) * dpm), int((y - view.Top) * dpm)) & 0xFFFFFFu;
+    };
+    // Each shape shows its fill beyond the sheet, and the bottom outline below it.
+    EXPECT_EQ(pixel(reference, -12, 38), plat::Color32(0x0000FF) & 0xFFFFFFu);
+    EXPECT_EQ(pixel(reference, 50, -9), plat::Color32(0x00C000) & 0xFFFFFFu);
+    EXPECT_EQ(pixel(reference, 115, 28), plat::Color32(0xC00000) & 0xFFFFFFu);
+    EXPECT_EQ(pixel(reference, 50, 98), plat::Color32(0x00C0C0) & 0xFFFFFFu);
+    EXPECT_EQ(pixel(reference, 50, 101), 0u);
+    EXPECT_EQ(pixel(reference, 123, 78), plat::Color32(0xC000C0) & 0xFFFFFFu);
+    EXPECT_NE(pixel(reference, -21, -17), grey & 0xFFFFFFu);
+    for (int bands : {1, 2, 3, 16}) {
+        SCOPED_TRACE(testing::Message() << bands << " bands");
+        EXPECT_EQ(Differing(reference, render(bands, {whole}, nullptr), whole), 0);
+    }
+    // Repainted piecewise by rectangles off the sheet and its 1 mm curb, as a view repaints what a
+    // deselected or moved shape leaves behind.
+    const auto px = [&](double x, double y) {
+        return QPoint(int((x - view.Left) * dpm), int((y - view.Top) * dpm));
+    };
+    const QRect below(px(-40, 82), px(150, 115)), beside(px(102, -30), px(150, 115)),
+        left(px(-40, -30), px(-2, 115)), above(px(-40, -30), px(150, -2));
+    const std::vector<QRect> offSheet[] = {
+        {below}, {beside}, {left, above}, {below, beside, left, above}, {QRect(px(110, 58), px(137, 97))}};
+    for (const std::vector<QRect>& parts : offSheet)
+        for (int bands : {0, 1, 2, 3, 16}) {
+            SCOPED_TRACE(testing::Message() << parts.size() << " parts from " << parts.front().x() << ","
+                                            << parts.front().y() << ", " << bands << " bands");
+            EXPECT_EQ(Differing(reference, render(bands, parts, &reference), whole), 0);
+        }
 }
 
 TEST(TaskPool, RunsEveryPartOnceAndRaisesTheFirstError)
