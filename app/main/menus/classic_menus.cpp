@@ -98,11 +98,16 @@ void BuildMenus(QMainWindow* window, TControlIndex& index)
             MenuFor(QString::fromLatin1(table.Name), QString::fromUtf8(table.Text), window, index, made);
         Fill(menu, table.Entries, window, index);
     }
+    bool firstBar = true;
     for (const TMenuTable& table : ClassicToolBars()) {
         auto* bar = new QToolBar(QString::fromUtf8(table.Text), window);
         bar->setObjectName(QString::fromLatin1(table.Name));
         index.Add(bar);
         Fill(bar, table.Entries, window, index);
+        // Each bar on a row of its own: side by side the second would show hardly a button.
+        if (!firstBar)
+            window->addToolBarBreak(Qt::TopToolBarArea);
+        firstBar = false;
         window->addToolBar(Qt::TopToolBarArea, bar);
         bar->hide();
     }

@@ -227,8 +227,10 @@ void TDockPanel::ShowPanel()
 {
     FPanelShown = true;
     if (FAutoHide) {
+        // The panel stays auto-hidden; its contents slide out so that the command shows something.
         if (FBar)
             FBar->ShowTab(this, true);
+        SlideOut();
         return;
     }
     QDockWidget::show();

@@ -38,7 +38,7 @@ public:
 
     // "Visible" as the window means it: docked and shown, or auto-hidden with its tab.
     bool PanelVisible() const;
-    // Makes the panel visible (docked, or its tab shown when auto-hidden).
+    // Makes the panel visible: docked, or, when auto-hidden, its tab shown and its contents slid out.
     void ShowPanel();
     void HidePanel();
 

@@ -172,10 +172,7 @@ void BindToolConventions(IMainContext& context)
     auto* shapeTools = context.Control<TRibbonToolBar>(QStringLiteral("AdvFormatShape"));
     QObject::connect(shapeTools, &TRibbonToolBar::OptionClicked, shapeTools, [&context] {
         context.Control<QScrollArea>(QStringLiteral("ScrollBoxRight"))->show();
-        auto* advanced = context.Control<TDockPanel>(QStringLiteral("dockPanelRight3"));
-        advanced->ShowPanel();
-        if (advanced->AutoHide())
-            advanced->SlideOut();
+        context.Control<TDockPanel>(QStringLiteral("dockPanelRight3"))->ShowPanel();
     });
     auto* tools = context.Control<TRibbonToolBar>(QStringLiteral("AdvToolBarTools"));
     QObject::connect(tools, &TRibbonToolBar::OptionClicked, tools, [&context] {

@@ -6,9 +6,11 @@
 #include "engine/shapes/dtp_rectangle_shape.h"
 #include "tests/app/main/commands/commands_fixture.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <functional>
 
@@ -79,6 +81,29 @@ TEST_F(CommandsTest, CommandsOfTheHiddenMenusHaveAVisiblePlace)
     Entry(Form->Ribbon()->ViewMenuButton()->menu()->actions(), "Rulers")->trigger();
     EXPECT_FALSE(rulers->isHidden());
     EXPECT_TRUE(Form->Action("mnuRuler")->isChecked());
+}
+
+// Shown together from the View menu, the Standard and Formatting bars each take a row of their own, so
+// the Formatting bar shows its text buttons instead of one squeezed beside the Standard bar.
+TEST_F(CommandsTest, TheStandardAndFormattingBarsShownTogetherEachHaveARow)
+{
+    Form->resize(1280, 824);
+    Form->show();
+    const QList<QAction*> view = Form->Ribbon()->ViewMenuButton()->menu()->actions();
+    Entry(view, "Standard")->trigger();
+    Entry(view, "Formatting")->trigger();
+    QApplication::processEvents();
+    auto* standard = C<QToolBar>("HomeFont");
+    auto* formatting = C<QToolBar>("FormatText");
+    ASSERT_TRUE(standard->isVisible());
+    ASSERT_TRUE(formatting->isVisible());
+    EXPECT_GE(formatting->geometry().top(), standard->geometry().bottom());
+    for (const char* name : {"tbtnTextBold", "tbtnTextStrikeOut", "tbtnTextRightAlign", "tbtnTextVertFlip"}) {
+        QWidget* button = formatting->widgetForAction(Form->Action(QString::fromLatin1(name)));
+        ASSERT_TRUE(button) << name;
+        EXPECT_TRUE(button->isVisible()) << name;
+    }
+    apptest::SaveScreenshot(*Form, "main-standard-and-formatting-bars");
 }
 
 TEST_F(CommandsTest, DownloadingObjectsOpensAFreshStartPageOnItsObjects)

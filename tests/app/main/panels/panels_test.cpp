@@ -190,7 +190,7 @@ TEST_F(PanelsTest, TheWheelScrollsADockOverBoxesTheUserHasNotFocused)
 }
 
 // Every command that shows a panel: a closed panel comes back docked, an auto-hidden one keeps its
-// side tab and stays out of the dock area.
+// side tab, stays out of the dock area and slides its contents out.
 TEST_F(PanelsTest, CommandsShowPanelsAsThePanelsShowThemselves)
 {
     const auto click = [this](QWidget* control) {
@@ -236,6 +236,7 @@ TEST_F(PanelsTest, CommandsShowPanelsAsThePanelsShowThemselves)
         EXPECT_TRUE(dock->AutoHide()) << c.Command;
         EXPECT_TRUE(dock->isHidden()) << c.Command << ": docked again";
         EXPECT_TRUE(dock->PanelVisible()) << c.Command;
+        EXPECT_TRUE(dock->SlidOut()) << c.Command << ": nothing shown";
         EXPECT_TRUE(C<TAutoHideBar>(Form->dockWidgetArea(dock) == Qt::LeftDockWidgetArea ? "barAutoHideLeft"
                                                                                          : "barAutoHideRight")
                         ->HasTab(dock))
