@@ -2,6 +2,7 @@
 
 #include "app/main/main_context.h"
 #include "app/main/main_status_bar.h"
+#include "app/main/ribbon/app_menus.h"
 #include "app/main/sync/shape_classes.h"
 #include "app/services/app_state.h"
 #include "app/services/small_services.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QToolButton>
 
 namespace {
 
@@ -67,10 +69,16 @@ void TCommandStates::RefreshCommandStates()
          "mnuImportCustomGraphic", "mnuImportMetafiles", "mnuExportFullColorLogo", "mnuExportBlackAndWhite",
          "mnuExportGreyScale"},
         pages > 0);
-    // Their twins on the ribbon, and the ribbon's page commands.
-    for (const char* name : {"AdvShapeButton5", "AdvShapeButton6", "AdvGBtnEditName", "AdvGlowButton14",
-                             "AdvGBtnResize", "AdvGBtnDelete", "AdvGBtnPrevious", "AdvGBtnNext"})
+    // Their twins on the ribbon and in the application menu, and the ribbon's page commands. A save
+    // without a page would write an empty project over the one just closed.
+    for (const char* name :
+         {"AdvShapeButton4", "AdvShapeButton5", "AdvShapeButton6", "AdvGBtnEditName", "AdvGlowButton14",
+          "AdvGBtnResize", "AdvGBtnDelete", "AdvGBtnPrevious", "AdvGBtnNext"})
         FContext.Control<QWidget>(QString::fromLatin1(name))->setEnabled(pages > 0);
+    auto* menu = FContext.Control<TAppMenu>(QStringLiteral("AdvPreviewMainMenu"));
+    // Save .. Close and Save As Template; New and Open stay.
+    for (int item = 2; item < TAppMenu::kItemCount; ++item)
+        menu->Item(item)->setEnabled(pages > 0);
     set({"tbtnSave", "mnuSave"}, document.Modified());
     if (pages > 0)
         UpdateZoomCommands();

@@ -13,6 +13,7 @@
 #include "platform/numtext.h"
 #include "tests/app/main/commands/commands_fixture.h"
 
+#include <QFile>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QListView>
@@ -122,6 +123,46 @@ TEST_F(PanelsFollowTest, CloseClearsTheInfoPanelTheToolsAndThePageCommands)
     Form->RefreshCommandStates();
     EXPECT_EQ(Label("lblCanvasSizeValue"), size);
     EXPECT_TRUE(C<QToolButton>("AdvShapeButton6")->isEnabled());
+}
+
+TEST_F(PanelsFollowTest, AfterCloseNoCommandWritesOverTheClosedProject)
+{
+    StartWithTwoShapes();
+    Dialogs->Answers.push_back(SaveAnswer(Folder->path(), "Acme", "Logo"));
+    Run("mnuSave");
+    const QString path = Path("Acme/Logo.ywq");
+    auto contents = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray saved = contents();
+    ASSERT_FALSE(saved.isEmpty());
+    Run("mnuClose");
+
+    auto* menu = C<TAppMenu>("AdvPreviewMainMenu");
+    auto* quickSave = C<QToolButton>("AdvShapeButton4");
+    EXPECT_FALSE(quickSave->isEnabled());
+    for (int item = 2; item < TAppMenu::kItemCount; ++item)
+        EXPECT_FALSE(menu->Item(item)->isEnabled()) << item;
+    EXPECT_TRUE(menu->Item(0)->isEnabled());
+    EXPECT_TRUE(menu->Item(1)->isEnabled());
+    // Clicked all the same, with the closed project's name offered and Yes to replacing it.
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(quickSave), static_cast<QAbstractButton*>(menu->Item(2)),
+          static_cast<QAbstractButton*>(menu->Item(3))}) {
+        Dialogs->Answers.push_back(SaveAnswer(Folder->path(), "Acme", "Logo"));
+        Messages->Answers.push_back(svc::mrYes);
+        button->click();
+        Dialogs->Answers.clear();
+        Messages->Answers.clear();
+    }
+    EXPECT_TRUE(contents() == saved) << "the closed project was written over";
+
+    Form->ResetDocument();
+    Form->RefreshCommandStates();
+    EXPECT_TRUE(quickSave->isEnabled());
+    for (int item = 0; item < TAppMenu::kItemCount; ++item)
+        EXPECT_TRUE(menu->Item(item)->isEnabled()) << item;
 }
 
 TEST_F(PanelsFollowTest, TheSavedStateFollowsTheOpenProject)
