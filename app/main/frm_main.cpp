@@ -803,6 +803,14 @@ void TfrmMain::ShowShapePanels()
     }
 }
 
+void TfrmMain::UpdateRibbonForSelection()
+{
+    try {
+        FShapePanels->UpdateRibbonForSelection();
+    } catch (...) {
+    }
+}
+
 void TfrmMain::RefreshCommandStates()
 {
     try {

@@ -77,6 +77,7 @@ public:
     void RefreshShapeTools() override;
     void ShowShapePanels() override;
     void RefreshCommandStates() override;
+    void UpdateRibbonForSelection() override;
     const TControlIndex& Controls() const override { return FControls; }
 
     // ---- Window routines ----

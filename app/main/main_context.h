@@ -26,6 +26,8 @@ public:
     virtual void RefreshShapeTools() = 0;
     virtual void ShowShapePanels() = 0;
     virtual void RefreshCommandStates() = 0;
+    // The ribbon page and the Advanced Tools dock's contents for the selection.
+    virtual void UpdateRibbonForSelection() = 0;
 
     virtual const TControlIndex& Controls() const = 0;
 

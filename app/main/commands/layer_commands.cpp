@@ -86,6 +86,7 @@ void TLayerCommands::Bind()
             [this, row, &c] {
                 c.RefreshShapeTools();
                 c.ShowShapePanels();
+                c.UpdateRibbonForSelection();
                 Grid().setCurrentCell(row, kColName);
             },
             Qt::QueuedConnection);

@@ -3,6 +3,7 @@
 #include "app/main/commands/page_commands.h"
 #include "app/main/commands/view_commands.h"
 #include "app/main/main_status_bar.h"
+#include "app/main/ribbon/ribbon.h"
 #include "app/main/sync/document_events.h"
 #include "app/widgets/track_bar.h"
 #include "engine/page/dtp_page.h"
@@ -77,12 +78,19 @@ TEST_F(LayerCommandsTest, TheSelectionBoxesAndButtonsActOnTheShapes)
     TdtpShape* a = Named("A");
     TdtpShape* b = Named("B");
     Layers().RebuildLayerGrid();
+    auto* ribbon = C<TRibbon>("AdvToolBarPager");
+    ribbon->SetActivePage(TRibbon::kInsert);
+    Form->UpdateRibbonForSelection();
+    ASSERT_TRUE(C<QWidget>("ScrollBoxRight")->isHidden());
     Grid().item(1, 0)->setCheckState(Qt::Checked);
     EXPECT_TRUE(a->Selected());
     EXPECT_FALSE(b->Selected());
     Pump();
     EXPECT_EQ(Grid().item(1, 0)->checkState(), Qt::Checked);
     EXPECT_EQ(Grid().currentRow(), 1);
+    // The ticked shape's tools show, as for a click on the canvas.
+    EXPECT_EQ(ribbon->ActivePage(), TRibbon::kHome);
+    EXPECT_FALSE(C<QWidget>("ScrollBoxRight")->isHidden());
     C<QCheckBox>("chkAllLayer")->click();
     EXPECT_TRUE(a->Selected() && b->Selected());
     C<TTrackBar>("tbarOpacityCommon")->SetPosition(100);
