@@ -250,6 +250,8 @@ const TBitmap32* TdtpPage::GetThumbnail()
     FThumbnailDirty = false;
     if (!doc)
         return nullptr;
+    // The render below reads the page; its size is known only after that.
+    EnsureLoaded();
     const TdtpDocumentSettings& settings = doc->Settings();
     const int tw = std::clamp(settings.ThumbnailWidth, 1, kMaxThumbnailSize);
     const int th = std::clamp(settings.ThumbnailHeight, 1, kMaxThumbnailSize);

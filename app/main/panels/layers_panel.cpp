@@ -18,11 +18,13 @@ const TControlSpec kTop[] = {
 const TControlSpec kGrid[] = {
     Grid("grdlayerOptions"),
 };
-const TControlSpec kBottom[] = {
+// The opacity line has a table of its own: sharing columns with the buttons below made the panel
+// wider than its dock.
+const TControlSpec kOpacity[] = {
     Text("Opacity"),
     Slider("tbarOpacityCommon", 0, 255, 255),
-    Break(),
-
+};
+const TControlSpec kButtons[] = {
     Button("btnAddLayer", "Add", "Add Layer"),
     Button("btnDeleteLayer", "Delete", "Delete Selected Layers"),
     Button("btnMoveUp", "Up", "Bring Closer 1 Layer"),
@@ -46,7 +48,8 @@ TLayersPanel::TLayersPanel(QMainWindow* window, TControlIndex& index)
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addLayout(BuildControls(effectPanel, kTop, index));
     layout->addLayout(BuildControls(effectPanel, kGrid, index), 1);
-    layout->addLayout(BuildControls(effectPanel, kBottom, index));
+    layout->addLayout(BuildControls(effectPanel, kOpacity, index));
+    layout->addLayout(BuildControls(effectPanel, kButtons, index));
     outer->addWidget(effectPanel);
     SetContent(Scrolled(content));
     SetWidthLimits(kRightPanelMinWidth, kRightPanelMaxWidth);

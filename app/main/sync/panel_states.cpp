@@ -115,6 +115,12 @@ void EnableAllToolPanels(IMainContext& context)
         EnablePanelControls(context.Control<QWidget>(QString::fromLatin1(name)), true);
 }
 
+void EnableTextOutlineControls(IMainContext& context, bool enabled)
+{
+    for (const char* name : {"ccbOutLineTextColor", "XTBOutlineWidth", "txtOutlineColorWidth"})
+        context.Control<QWidget>(QString::fromLatin1(name))->setEnabled(enabled);
+}
+
 void ShowNoDocumentState(IMainContext& context)
 {
     try {

@@ -1,6 +1,7 @@
 #include "app/main/sync/tool_sync.h"
 
 #include "app/main/main_context.h"
+#include "app/main/sync/panel_states.h"
 #include "app/main/sync/shape_classes.h"
 #include "app/main/sync/tool_scopes.h"
 #include "app/services/routines/routine_state.h"
@@ -367,8 +368,7 @@ void TToolSync::FillTextControls(TdtpShape& shape)
         w.Check("chkTextOutline", polygonText->UseOutline());
         // The visible twin in the Advanced Tools dock.
         w.Check("CheckBox5", polygonText->UseOutline());
-        for (const char* name : {"ccbOutLineTextColor", "XTBOutlineWidth", "txtOutlineColorWidth"})
-            w.Enable(name, polygonText->UseOutline());
+        EnableTextOutlineControls(FContext, polygonText->UseOutline());
         w.Color("ccbOutLineTextColor", polygonText->OutlineColor());
         w.Slider("XTBOutlineWidth", polygonText->GetOutlineWidth());
     }

@@ -2,6 +2,7 @@
 
 #include "app/main/main_context.h"
 #include "app/main/panels/dock_panel.h"
+#include "app/main/sync/panel_states.h"
 #include "app/main/tools/texture_files.h"
 #include "app/main/tools/tool_binding.h"
 #include "app/main/tools/tool_conventions.h"
@@ -118,8 +119,12 @@ void BindFrameControls(IMainContext& context)
             [&context](int index) { svc::SetSelectionStartArrowStyle(context.Document(), index); });
     OnCombo(context, "CbArrowtwo",
             [&context](int index) { svc::SetSelectionEndArrowStyle(context.Document(), index); });
-    OnCheck(context, "CheckBox5",
-            [&context](bool on) { svc::SetSelectionTextUseOutline(context.Document(), on); });
+    OnCheck(context, "CheckBox5", [&context](bool on) {
+        svc::SetSelectionTextUseOutline(context.Document(), on);
+        // The routine holds the tool reload back, so the outline's own controls follow the box here.
+        if (!svc::RoutineState().ShapeToolsLoading)
+            EnableTextOutlineControls(context, on);
+    });
     OnClick(context, "btnBroewsImage2",
             [&context] { ChooseTextureFile(context, QStringLiteral("Imported Images")); });
     OnClick(context, "AdvGbPitureApply", [&context] { ApplyBar(context, svc::kSlotTexture); });

@@ -65,6 +65,10 @@ void ClearEffectChange()
 
 void SetSelectionOpacity(IMainContext& context, int value)
 {
+    // A reload puts the effect sliders to their neutral values; the shape's opacity stays as it is
+    // and so do its mirrors.
+    if (svc::RoutineState().ShapeToolsLoading)
+        return;
     svc::SetSelectionMasterAlpha(context.Document(), value);
     for (const char* name : kOpacityMirrors)
         if (Position(context, name) != value)

@@ -226,6 +226,26 @@ TEST_F(DocumentTest, ThumbnailShowsThePageInAFrame)
     EXPECT_TRUE(Page().ThumbnailDirty());
 }
 
+// A page not read yet from the project frames its thumbnail at its own size, not at the size it had
+// before it was read.
+TEST_F(DocumentTest, ThumbnailOfAPageNotReadYetFramesItsOwnSize)
+{
+    Doc->SetDefaultPageSize(120, 80);
+    Doc->AddPage();
+    Page(1).AddShape(MakeRect(10, 10));
+    auto doc = Load(Save());
+    TdtpPage* page = doc->GetPages(1);
+    ASSERT_TRUE(page);
+    ASSERT_FALSE(page->IsLoaded());
+    page->InvalidateThumbnail();
+    const TBitmap32* thumb = page->GetThumbnail();
+    ASSERT_NE(thumb, nullptr);
+    // 120 x 80 mm in 80 x 60 pixels: the frame runs along the left and right edges, 53 pixels high.
+    EXPECT_EQ(thumb->Pixel(0, 30) & 0xFFFFFF, 0u);
+    EXPECT_EQ(thumb->Pixel(79, 30) & 0xFFFFFF, 0u);
+    EXPECT_NE(thumb->Pixel(19, 30) & 0xFFFFFF, 0u) << "no frame of another size inside";
+}
+
 TEST_F(DocumentTest, PageRenderedWithGridMarginsAndShapes)
 {
     Doc->SetDefaultPageSize(120, 80);

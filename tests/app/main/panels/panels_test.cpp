@@ -296,6 +296,8 @@ TEST_F(PanelsTest, PanelControlsFitTheirPanels)
             ASSERT_TRUE(scroll) << name;
             QWidget* view = scroll->viewport();
             const QString at = QStringLiteral("%1 at %2").arg(name).arg(size.width());
+            // Nothing is wider than the panel, so it needs no sideways scrolling.
+            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << at.toStdString();
             for (QWidget* control : scroll->widget()->findChildren<QWidget*>()) {
                 const bool text = qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control);
                 const bool box = qobject_cast<QAbstractSpinBox*>(control) ||

@@ -125,6 +125,14 @@ TEST_F(ObjectToolsTest, OpacitySlidersMoveTheirMirrors)
     }
     EXPECT_EQ(Text("txtAdvTPOpacityValue"), QStringLiteral("100"));
     EXPECT_EQ(Text("txtShapesOpacityValue"), QStringLiteral("120"));
+
+    // The reload after a flip puts the effect sliders to their neutral values without moving the
+    // mirrors of the shape's opacity.
+    Move("XTBAdvTPOpacity", 200);
+    Click("AdvGlowButton2");
+    EXPECT_EQ(rect->MasterAlpha(), 200);
+    for (const char* mirror : {"tbarOpacityCommon", "XTBImageOpacity"})
+        EXPECT_EQ(Pos(mirror), 200) << mirror << " after a flip";
 }
 
 TEST_F(ObjectToolsTest, PositionFlipsDuplicateAndDelete)

@@ -168,10 +168,19 @@ TEST_F(ShapeTextToolsTest, TheTextOutlineBoxShowsWhetherTheTextDrawsItsOutline)
     ASSERT_TRUE(outlined->UseOutline()) << "an outline text starts with its outline";
     EXPECT_TRUE(box->isChecked());
 
+    const char* const outlineControls[] = {"ccbOutLineTextColor", "XTBOutlineWidth", "txtOutlineColorWidth"};
     box->click();
     EXPECT_FALSE(outlined->UseOutline());
+    // The outline's colour and width follow the box at once, not only at the next reload.
+    for (const char* name : outlineControls)
+        EXPECT_FALSE(C<QWidget>(name)->isEnabled()) << name;
     Form->RefreshShapeTools();
     EXPECT_FALSE(box->isChecked());
+    box->click();
+    EXPECT_TRUE(outlined->UseOutline());
+    for (const char* name : outlineControls)
+        EXPECT_TRUE(C<QWidget>(name)->isEnabled()) << name << " after the outline was switched on";
+    box->click();
 
     // Selected again after its outline came back by another way (undo), it shows it.
     Doc().DeselectAll();
