@@ -193,8 +193,8 @@ TEST_F(CanvasSelectionTest, AShapePlacedByDraggingShowsItsOwnSize)
     // The new figure is filled and outlined; every twin of those boxes says so.
     auto* polygon = dynamic_cast<TdtpPolygonShape*>(shape);
     ASSERT_TRUE(polygon);
-    for (const char* name : {"cbAdvTPolFill", "cbfill", "CbShapesFillColor", "CbAdvTpolyOut", "CbOutLine",
-                             "CbShapesOutline"})
+    for (const char* name :
+         {"cbAdvTPolFill", "cbfill", "CbShapesFillColor", "CbAdvTpolyOut", "CbOutLine", "CbShapesOutline"})
         EXPECT_TRUE(Ticked(name)) << name;
     Click("cbAdvTPolFill");
     EXPECT_FALSE(polygon->UseFill());
