@@ -7,7 +7,9 @@
 #include "platform/exception.h"
 #include "platform/numtext.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace svc {
 
@@ -63,19 +65,33 @@ bool IsCanvasTooLarge(const QString& unitName, double dpi, double value)
     return false;
 }
 
+namespace {
+
+struct TRulerUnitName {
+    TRulerUnit Unit;
+    const char* Name;
+};
+constexpr TRulerUnitName kRulerUnitNames[] = {
+    {ruInch, "Inches"}, {ruPixel, "Pixels"}, {ruCenti, "Cm"}, {ruMilli, "Mm"}};
+
+} // namespace
+
+QString RulerUnitName(TRulerUnit unit)
+{
+    for (const TRulerUnitName& entry : kRulerUnitNames)
+        if (entry.Unit == unit)
+            return QString::fromLatin1(entry.Name);
+    return QStringLiteral("Inches");
+}
+
 void ApplyRulerUnits(const QString& unitName)
 {
-    TRulerUnit unit;
-    if (unitName == "Inches")
-        unit = ruInch;
-    else if (unitName == "Pixels")
-        unit = ruPixel;
-    else if (unitName == "Cm")
-        unit = ruCenti;
-    else if (unitName == "Mm")
-        unit = ruMilli;
-    else
+    const auto* found =
+        std::find_if(std::begin(kRulerUnitNames), std::end(kRulerUnitNames),
+                     [&](const TRulerUnitName& e) { return unitName == QLatin1String(e.Name); });
+    if (found == std::end(kRulerUnitNames))
         return;
+    const TRulerUnit unit = found->Unit;
     IMainWindow* main = frmMain();
     if (!main)
         return;

@@ -1,5 +1,7 @@
 #pragma once
 // The user's measuring units and the engine's millimetres, and the canvas size limit.
+#include "engine/page/rs_ruler_unit.h"
+
 #include <QString>
 
 namespace svc {
@@ -18,5 +20,7 @@ double FromMillimetres(int unitCode, double dpi, double mm);
 bool IsCanvasTooLarge(const QString& unitName, double dpi, double value);
 // Sets the main document's ruler unit and its three rulers' units; another name changes nothing.
 void ApplyRulerUnits(const QString& unitName);
+// The name ApplyRulerUnits takes for a ruler unit; "Inches" for none.
+QString RulerUnitName(TRulerUnit unit);
 
 } // namespace svc

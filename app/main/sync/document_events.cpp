@@ -28,20 +28,6 @@ namespace {
 
 constexpr float kNewShapeLimit = 200;
 
-QString UnitName(TRulerUnit unit)
-{
-    switch (unit) {
-    case ruCenti:
-        return QStringLiteral("Cm");
-    case ruMilli:
-        return QStringLiteral("Mm");
-    case ruPixel:
-        return QStringLiteral("Pixels");
-    default:
-        return QStringLiteral("Inches");
-    }
-}
-
 int UnitCode(TRulerUnit unit)
 {
     switch (unit) {
@@ -283,7 +269,7 @@ void TDocumentEvents::SaveAdditionalInfo(TXmlNode node)
         node.WriteString("Transparent",
                          TransparentBackground == 1 ? QStringLiteral("True") : QStringLiteral("false"));
         // The document keeps no unit of its own: a project made in centimetres reopens in them.
-        node.WriteString("RulerUnits", UnitName(FContext.Document().RulerUnits()));
+        node.WriteString("RulerUnits", svc::RulerUnitName(FContext.Document().RulerUnits()));
     } catch (...) {
     }
 }

@@ -13,6 +13,7 @@
 
 #include <QEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <algorithm>
 #include <memory>
@@ -46,25 +47,10 @@ QSpinBox* Spin(IMainContext& context, const char* name)
     return context.Control<QSpinBox>(QString::fromLatin1(name));
 }
 
-// Counts the size operations running, so that the spin edits they set do not start new ones.
-struct TSizing {
-    int Depth = 0;
-};
-
-class TSizingScope {
-public:
-    explicit TSizingScope(TSizing& sizing) : FSizing(sizing) { ++FSizing.Depth; }
-    ~TSizingScope() { --FSizing.Depth; }
-    TSizingScope(const TSizingScope&) = delete;
-    TSizingScope& operator=(const TSizingScope&) = delete;
-
-private:
-    TSizing& FSizing;
-};
-
-void SetSize(IMainContext& context, TSizing& sizing, const TSide& side, int value)
+// sizing is true while a size operation runs, so that the spin edits it sets start no new one.
+void SetSize(IMainContext& context, bool& sizing, const TSide& side, int value)
 {
-    const TSizingScope scope(sizing);
+    const QScopedValueRollback<bool> scope(sizing, true);
     TdtpDocument& document = context.Document();
     if (side.Width)
         svc::SetSelectionWidth(document, value);
@@ -166,7 +152,7 @@ int DialFromBoxValue(int value)
 
 void BindObjectTools(IMainContext& context)
 {
-    auto sizing = std::make_shared<TSizing>();
+    auto sizing = std::make_shared<bool>(false);
     for (const TSide& side : kSides)
         OnSlider(context, side.Slider,
                  [&context, sizing, &side](int value) { SetSize(context, *sizing, side, value); });
@@ -184,7 +170,7 @@ void BindObjectTools(IMainContext& context)
         // shape's size in the spin edit would otherwise fight it (a memo text that fits its height to
         // its lines never agrees).
         auto skip = [&context, sizing, name] {
-            return sizing->Depth > 0 || svc::RoutineState().ShapeToolsLoading || !SpinHasText(context, name);
+            return *sizing || svc::RoutineState().ShapeToolsLoading || !SpinHasText(context, name);
         };
         QObject::connect(box, &QSpinBox::valueChanged, box, [&context, skip, first, second](int value) {
             Quietly([&] {

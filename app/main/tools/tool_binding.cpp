@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <vector>
 
@@ -55,9 +56,12 @@ void OnCheckTwins(IMainContext& context, std::initializer_list<const char*> name
     for (QAbstractButton* box : boxes)
         QObject::connect(box, &QAbstractButton::toggled, box, [box, boxes, handler](bool on) {
             Quietly([&] { handler(on); });
+            // The twins only show the state: the change is made once.
             for (QAbstractButton* twin : boxes)
-                if (twin != box)
+                if (twin != box) {
+                    const QSignalBlocker quiet(twin);
                     twin->setChecked(on);
+                }
         });
 }
 

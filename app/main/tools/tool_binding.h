@@ -28,8 +28,7 @@ template <class F> void Quietly(F&& handler)
 void OnSlider(IMainContext& context, const char* name, std::function<void(int)> handler);
 void OnColor(IMainContext& context, const char* name, std::function<void(TColor)> handler);
 void OnCheck(IMainContext& context, const char* name, std::function<void(bool)> handler);
-// Check boxes that show one property: each runs handler, then the others take its state (a box
-// whose state changes runs handler too and finds them all agreeing).
+// Check boxes that show one property: each runs handler, then the others take its state quietly.
 void OnCheckTwins(IMainContext& context, std::initializer_list<const char*> names,
                   const std::function<void(bool)>& handler);
 void OnRadio(IMainContext& context, const char* name, std::function<void()> handler);
