@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QWidget>
+#include <span>
 
 namespace {
 
@@ -115,9 +116,17 @@ void EnableAllToolPanels(IMainContext& context)
         EnablePanelControls(context.Control<QWidget>(QString::fromLatin1(name)), true);
 }
 
-void EnableTextOutlineControls(IMainContext& context, bool enabled)
+void EnableControlsOf(IMainContext& context, TEnablingBox box, bool enabled)
 {
-    for (const char* name : {"ccbOutLineTextColor", "XTBOutlineWidth", "txtOutlineColorWidth"})
+    static constexpr const char* kTextOutline[] = {"ccbOutLineTextColor", "XTBOutlineWidth",
+                                                   "txtOutlineColorWidth"};
+    static constexpr const char* kPolygonOutline[] = {"CcbOutlineColor", "XTROutlineWidth",
+                                                      "TxtOutLineWidthValue"};
+    static constexpr const char* kPolygonFill[] = {"CcbFillColor", "XTRFillOpacity", "txtFillOpacityValue"};
+    const std::span<const char* const> names = box == TEnablingBox::TextOutline      ? kTextOutline
+                                               : box == TEnablingBox::PolygonOutline ? kPolygonOutline
+                                                                                     : kPolygonFill;
+    for (const char* name : names)
         context.Control<QWidget>(QString::fromLatin1(name))->setEnabled(enabled);
 }
 

@@ -9,7 +9,10 @@ class QWidget;
 void EnablePanelControls(QWidget* panel, bool enabled);
 // The side tool panels all enabled.
 void EnableAllToolPanels(IMainContext& context);
-// The text outline's colour and width, usable while the outline is drawn.
-void EnableTextOutlineControls(IMainContext& context, bool enabled);
+// The boxes whose tick makes other controls usable: the text outline's colour and width, the polygon
+// outline's and the polygon fill's controls of the Color page. The tool reload and the box's own
+// click both apply it, as the reload is held back while a routine changes the shapes.
+enum class TEnablingBox { TextOutline, PolygonOutline, PolygonFill };
+void EnableControlsOf(IMainContext& context, TEnablingBox box, bool enabled);
 // Every tool panel and every document command disabled (exceptions dropped).
 void ShowNoDocumentState(IMainContext& context);

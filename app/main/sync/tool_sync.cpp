@@ -272,16 +272,14 @@ void TToolSync::FillShapeControls(TdtpShape& shape)
         // The Shape Tools' and the dock's twins show the same marks.
         for (const char* name : {"CbOutLine", "CbShapesOutline", "CbAdvTpolyOut"})
             w.Check(name, polygon->UseOutline());
-        for (const char* name : {"CcbOutlineColor", "XTROutlineWidth", "TxtOutLineWidthValue"})
-            w.Enable(name, polygon->UseOutline());
+        EnableControlsOf(FContext, TEnablingBox::PolygonOutline, polygon->UseOutline());
         for (const char* name : {"CcbOutlineColor", "cpbAdvTOutCol", "CpbshapesOutlineColor"})
             w.Color(name, polygon->OutlineColor());
         for (const char* name : {"XTROutlineWidth", "XTBAdvTwidth", "XTBShapesOutlineWidth"})
             w.Slider(name, polygon->OutlineWidth());
         for (const char* name : {"cbfill", "CbShapesFillColor", "cbAdvTPolFill"})
             w.Check(name, polygon->UseFill());
-        for (const char* name : {"CcbFillColor", "XTRFillOpacity", "txtFillOpacityValue"})
-            w.Enable(name, polygon->UseFill());
+        EnableControlsOf(FContext, TEnablingBox::PolygonFill, polygon->UseFill());
         for (const char* name : {"CcbFillColor", "cpbAdvPolFillCol", "CpbshapesFillColor"})
             w.Color(name, polygon->FillColor());
         for (const char* name : {"XTRFillOpacity", "XTBPolFillOpac", "XTBShapesfillOpacity"})
@@ -368,7 +366,7 @@ void TToolSync::FillTextControls(TdtpShape& shape)
         w.Check("chkTextOutline", polygonText->UseOutline());
         // The visible twin in the Advanced Tools dock.
         w.Check("CheckBox5", polygonText->UseOutline());
-        EnableTextOutlineControls(FContext, polygonText->UseOutline());
+        EnableControlsOf(FContext, TEnablingBox::TextOutline, polygonText->UseOutline());
         w.Color("ccbOutLineTextColor", polygonText->OutlineColor());
         w.Slider("XTBOutlineWidth", polygonText->GetOutlineWidth());
     }

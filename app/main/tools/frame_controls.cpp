@@ -121,9 +121,7 @@ void BindFrameControls(IMainContext& context)
             [&context](int index) { svc::SetSelectionEndArrowStyle(context.Document(), index); });
     OnCheck(context, "CheckBox5", [&context](bool on) {
         svc::SetSelectionTextUseOutline(context.Document(), on);
-        // The routine holds the tool reload back, so the outline's own controls follow the box here.
-        if (!svc::RoutineState().ShapeToolsLoading)
-            EnableTextOutlineControls(context, on);
+        EnableControlsOf(context, TEnablingBox::TextOutline, on);
     });
     OnClick(context, "btnBroewsImage2",
             [&context] { ChooseTextureFile(context, QStringLiteral("Imported Images")); });

@@ -1,6 +1,7 @@
 #include "app/main/tools/shape_tools.h"
 
 #include "app/main/main_context.h"
+#include "app/main/sync/panel_states.h"
 #include "app/main/tools/tool_binding.h"
 #include "app/main/tools/tool_conventions.h"
 #include "app/services/routines/effect_routines.h"
@@ -113,10 +114,14 @@ void BindShapeTools(IMainContext& context)
             svc::SetSelectionOutlineWidth(context.Document(), value);
             SetPosition(context, "XTBShapesOutlineWidth", value);
         });
-    OnCheckTwins(context, {"CbShapesOutline", "CbOutLine", "CbAdvTpolyOut"},
-                 [&context](bool on) { svc::SetSelectionUseOutline(context.Document(), on); });
-    OnCheckTwins(context, {"CbShapesFillColor", "cbfill", "cbAdvTPolFill"},
-                 [&context](bool on) { svc::SetSelectionUseFill(context.Document(), on); });
+    OnCheckTwins(context, {"CbShapesOutline", "CbOutLine", "CbAdvTpolyOut"}, [&context](bool on) {
+        svc::SetSelectionUseOutline(context.Document(), on);
+        EnableControlsOf(context, TEnablingBox::PolygonOutline, on);
+    });
+    OnCheckTwins(context, {"CbShapesFillColor", "cbfill", "cbAdvTPolFill"}, [&context](bool on) {
+        svc::SetSelectionUseFill(context.Document(), on);
+        EnableControlsOf(context, TEnablingBox::PolygonFill, on);
+    });
     OnSlider(context, "XTRFillOpacity",
              [&context](int value) { svc::SetSelectionFillAlpha(context.Document(), value); });
     OnSlider(context, "XTBShapesfillOpacity", [&context](int value) {

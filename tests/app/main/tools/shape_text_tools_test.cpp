@@ -16,6 +16,8 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <array>
+#include <functional>
 
 namespace {
 
@@ -155,6 +157,51 @@ TEST_F(ShapeTextToolsTest, LinesCornersAndStars)
     EXPECT_EQ(int(line->Arrow1().Style()), 4);
     Move("XTBArrowOneWidth", 12);
     EXPECT_FLOAT_EQ(line->Arrow0().Width(), 12);
+}
+
+// Each fill and outline box of a polygon, wherever it stands, makes the Color page's controls of
+// that part usable at once, as a reload would.
+TEST_F(ShapeTextToolsTest, PolygonFillAndOutlineBoxesEnableTheirControlsAtOnce)
+{
+    auto* rect = Add<TdtpRectangleShape>();
+    rect->SetUseFill(true);
+    rect->SetUseOutline(true);
+    Form->RefreshShapeTools();
+    const struct {
+        const char* Box;
+        std::function<bool()> On;
+        std::array<const char*, 3> Controls;
+    } cases[] = {
+        {"CbShapesFillColor",
+         [rect] { return rect->UseFill(); },
+         {"CcbFillColor", "XTRFillOpacity", "txtFillOpacityValue"}},
+        {"cbfill",
+         [rect] { return rect->UseFill(); },
+         {"CcbFillColor", "XTRFillOpacity", "txtFillOpacityValue"}},
+        {"cbAdvTPolFill",
+         [rect] { return rect->UseFill(); },
+         {"CcbFillColor", "XTRFillOpacity", "txtFillOpacityValue"}},
+        {"CbShapesOutline",
+         [rect] { return rect->UseOutline(); },
+         {"CcbOutlineColor", "XTROutlineWidth", "TxtOutLineWidthValue"}},
+        {"CbOutLine",
+         [rect] { return rect->UseOutline(); },
+         {"CcbOutlineColor", "XTROutlineWidth", "TxtOutLineWidthValue"}},
+        {"CbAdvTpolyOut",
+         [rect] { return rect->UseOutline(); },
+         {"CcbOutlineColor", "XTROutlineWidth", "TxtOutLineWidthValue"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Box);
+        auto* box = C<QAbstractButton>(c.Box);
+        ASSERT_TRUE(box->isChecked());
+        for (const bool on : {false, true}) {
+            box->click();
+            EXPECT_EQ(c.On(), on);
+            for (const char* name : c.Controls)
+                EXPECT_EQ(C<QWidget>(name)->isEnabled(), on) << name;
+        }
+    }
 }
 
 TEST_F(ShapeTextToolsTest, TheTextOutlineBoxShowsWhetherTheTextDrawsItsOutline)
