@@ -2,9 +2,9 @@
 
 #include "app/dialogs/dialog_support.h"
 #include "app/services/app_state.h"
+#include "app/services/general_preferences.h"
 #include "app/services/main_window_link.h"
 #include "app/services/projects.h"
-#include "app/services/registry_values.h"
 #include "app/services/routines/routine_state.h"
 #include "engine/document/dtp_document.h"
 
@@ -91,15 +91,18 @@ void TfrmGeneralSetup::FillFromSettings()
 
 void TfrmGeneralSetup::Apply()
 {
-    const int insert = ItemIndex(FInsert), multi = ItemIndex(FMultiSelect), hotzone = ItemIndex(FHotzone);
-    svc::RoutineState().InsertMode = insert;
+    // A group with no item checked keeps the stored choice.
+    svc::TGeneralPreferences chosen = svc::ReadGeneralPreferences();
+    if (const int insert = ItemIndex(FInsert); insert >= 0)
+        chosen.InsertMode = insert;
+    if (const int multi = ItemIndex(FMultiSelect); multi >= 0)
+        chosen.MultiSelectMethod = TMultiSelectMethodType(multi);
+    if (const int hotzone = ItemIndex(FHotzone); hotzone >= 0)
+        chosen.HotzoneScrolling = TdtpHZScrollingType(hotzone);
+    svc::RoutineState().InsertMode = chosen.InsertMode;
     if (TdtpDocument* document = MainDocument()) {
-        if (multi >= 0)
-            document->SetMultiSelectMethod(TMultiSelectMethodType(multi));
-        if (hotzone >= 0)
-            document->SetHotzoneScrolling(TdtpHZScrollingType(hotzone));
+        document->SetMultiSelectMethod(chosen.MultiSelectMethod);
+        document->SetHotzoneScrolling(chosen.HotzoneScrolling);
     }
-    svc::WriteProjectValues({{QStringLiteral("Insert Shape Mode"), QString::number(insert)},
-                             {QStringLiteral("Multiple Shapes Selection"), QString::number(multi)},
-                             {QStringLiteral("Hotzone Scrolling"), QString::number(hotzone)}});
+    svc::WriteGeneralPreferences(chosen);
 }

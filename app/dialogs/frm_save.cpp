@@ -2,6 +2,7 @@
 
 #include "app/dialogs/project_location.h"
 #include "app/services/app_state.h"
+#include "app/services/folders.h"
 #include "app/services/form_support.h"
 #include "app/services/input_filters.h"
 #include "app/services/main_window_link.h"
@@ -12,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,7 +82,8 @@ void TfrmSave::OkClick()
     if (!QFileInfo(location).isDir())
         return dlg::Refuse(txtFileLocation(),
                            QStringLiteral("The destination folder not exists,Please change the path?"));
-    QDir(location).mkdir(project);
+    if (const QString folder = location + '/' + project; !svc::ForceFolders(folder))
+        return dlg::Refuse(cmbCompanies(), svc::CannotCreateFolderText(folder));
     svc::TAppState& s = svc::AppState();
     s.ProjectFileTitle = file;
     s.ThumbnailPageIndex = std::max(0, FPreviewPage->currentIndex());

@@ -42,6 +42,7 @@
 #include "app/services/app_state.h"
 #include "app/services/error_report.h"
 #include "app/services/folders.h"
+#include "app/services/general_preferences.h"
 #include "app/services/outside_world.h"
 #include "app/services/projects.h"
 #include "app/services/registry_values.h"
@@ -450,6 +451,8 @@ void TfrmMain::FormCreate(const QStringList& arguments)
     svc::ReadPublisherSettings();
     // 5. The old registry key under the product name now known.
     svc::MigrateRegistryKey();
+    // The General preferences of the last run; the document's own come with every reset.
+    svc::RoutineState().InsertMode = svc::ReadGeneralPreferences().InsertMode;
     // 6.
     FPickTarget = 0;
     FDesignDpi = 300;
@@ -833,6 +836,7 @@ void TfrmMain::ResetDocument()
         Control<QCheckBox>(QStringLiteral("chkShwGrid"))->setChecked(false);
         FDoc->SetDefaultPageColor(plat::clWhite);
         FDoc->SetShowMargins(false);
+        svc::ApplyGeneralPreferences(*FDoc);
         svc::TAppState& state = svc::AppState();
         state.CurrentFileName.clear();
         state.ProjectInfo.FileName.clear();

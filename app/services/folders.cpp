@@ -149,6 +149,11 @@ bool ForceFolders(const QString& path)
     return QDir().mkdir(folder) || QFileInfo(folder).isDir();
 }
 
+QString CannotCreateFolderText(const QString& folder)
+{
+    return QStringLiteral("Cannot create the folder \"%1\"").arg(QDir::toNativeSeparators(folder));
+}
+
 QString HiddenTemporaryName(const QString& file)
 {
     const QFileInfo info(file);

@@ -25,6 +25,8 @@ QString DefaultProjectsFolder(const QString& productName);
 // Creates the folder with its missing parents. Empty: false; "/" or an existing folder: true; an
 // existing file that is no folder: false.
 bool ForceFolders(const QString& path);
+// The message of a folder that could not be made.
+QString CannotCreateFolderText(const QString& folder);
 // A free name beside file for writing it before it is renamed into place: "." + name + "." + a random
 // suffix, hidden and matched by no listing mask.
 QString HiddenTemporaryName(const QString& file);

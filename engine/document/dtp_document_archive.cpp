@@ -256,8 +256,20 @@ void TdtpDocument::SaveToFile(const QString& fileName)
     CheckBusy();
     TBusyScope busy(*this);
     TResourceLockScope lock;
-    SaveArchive();
-    FArchive->SaveToFile(fileName);
+    // A file that cannot be written leaves the document's changes and its undo history as they were.
+    const bool modified = Modified();
+    {
+        TFlagScope keepUndo(FSettings.UndoPastSave, true);
+        SaveArchive();
+    }
+    try {
+        FArchive->SaveToFile(fileName);
+    } catch (...) {
+        SetModified(modified);
+        throw;
+    }
+    if (!FSettings.UndoPastSave)
+        ClearUndo();
 }
 
 void TdtpDocument::SaveToStream(plat::Stream& stream)

@@ -16,6 +16,7 @@
 #include "app/services/routines/shape_factory.h"
 #include "engine/document/dtp_document.h"
 #include "engine/document/dtp_document_editor.h"
+#include "platform/exception.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -165,13 +166,14 @@ void TFileCommands::SaveTo(const QString& path)
         state.ProjectInfo.CompanyName = QFileInfo(QFileInfo(path).path()).fileName();
     }
     try {
-        svc::ForceFolders(QFileInfo(path).path());
+        if (const QString folder = QFileInfo(path).path(); !svc::ForceFolders(folder))
+            throw Exception(svc::CannotCreateFolderText(folder));
         svc::SaveProject(document, path);
     } catch (const std::exception& e) {
-        // The archive is written to a temporary file first: the previous file is intact.
+        // The archive is written to a temporary file first: the previous file is intact, and the
+        // document keeps its changes.
         state.ProjectInfo = info;
         state.CurrentFileName = current;
-        document.SetModified(true);
         FWindow.Context->RefreshCommandStates();
         ShowFailure(e);
         return;

@@ -5,6 +5,7 @@
 #include "app/main/sync/shape_names.h"
 #include "app/services/app_state.h"
 #include "app/services/form_support.h"
+#include "app/services/general_preferences.h"
 #include "app/services/outside_world.h"
 #include "app/services/projects.h"
 #include "app/services/small_services.h"
@@ -53,6 +54,14 @@ bool OpenProject(TProjectWindow& window, const QString& fileName, bool asTemplat
     IMainContext& context = *window.Context;
     TdtpDocument& document = context.Document();
     const svc::TWaitCursor wait;
+    try {
+        // Read once into a document of its own: a file that is no project leaves the open one as it was.
+        TdtpDocument trial;
+        trial.LoadFromFile(fileName);
+    } catch (const std::exception& e) {
+        svc::MessageBox(svc::TMsgKind::Error, QString::fromUtf8(e.what()));
+        return false;
+    }
     document.ClearUndo();
     svc::ClearProjectState();
     {
@@ -63,6 +72,7 @@ bool OpenProject(TProjectWindow& window, const QString& fileName, bool asTemplat
     window.Events->LoadedRulerUnits.clear();
     try {
         document.LoadFromFile(fileName);
+        svc::ApplyGeneralPreferences(document);
         // Old projects' grouped texts were laid out by other rules: every page is read for it.
         if (window.Events->ProjectVersion <= 1)
             for (int i = 0; i < document.PageCount(); ++i) {
@@ -72,7 +82,11 @@ bool OpenProject(TProjectWindow& window, const QString& fileName, bool asTemplat
             }
         // Slots and names of pages not read yet follow when they load.
     } catch (const std::exception& e) {
+        // Read before, unreadable now: a blank project without changes, not half of the file.
         window.ResetDocument();
+        document.ClearUndo();
+        document.SetModified(false);
+        context.RefreshCommandStates();
         svc::MessageBox(svc::TMsgKind::Error, QString::fromUtf8(e.what()));
         return false;
     }

@@ -26,7 +26,7 @@ struct TProjectWindow {
 };
 
 // Loads fileName (a template leaves no file name behind). A missing file is reported before anything
-// changes; a file that cannot be read is reported and leaves a blank project. True when loaded.
+// changes; so is a file that cannot be read, and the open project stays as it was. True when loaded.
 bool OpenProject(TProjectWindow& window, const QString& fileName, bool asTemplate);
 
 // Every text shape under shape (groups at any depth) gets back the height it was read with and is laid

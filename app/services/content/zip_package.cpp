@@ -122,12 +122,12 @@ void ExtractZipPackage(const QString& zipFile, const QString& targetFolder, cons
         const QString path = root + '/' + entry.Parts.join('/');
         if (entry.Folder) {
             if (!QDir().mkpath(path))
-                throw Exception(QStringLiteral("Cannot create the folder \"%1\"").arg(path));
+                throw Exception(CannotCreateFolderText(path));
             continue;
         }
         const QString folder = QFileInfo(path).path();
         if (!QDir().mkpath(folder))
-            throw Exception(QStringLiteral("Cannot create the folder \"%1\"").arg(folder));
+            throw Exception(CannotCreateFolderText(folder));
         std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(zip.get(), entry.Index, 0),
                                                                 zip_fclose);
         if (!file)

@@ -4,11 +4,13 @@
 #include "app/dialogs/frm_save.h"
 #include "app/main/commands/command_services.h"
 #include "app/main/commands/main_commands.h"
+#include "platform/registry_store.h"
 #include "tests/app/main/support/command_doubles.h"
 #include "tests/app/main/support/main_test_support.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QTableWidget>
@@ -89,6 +91,21 @@ protected:
     std::shared_ptr<TScriptedPrinting> Printing = std::make_shared<TScriptedPrinting>();
     std::shared_ptr<TRecordingProcesses> Processes = std::make_shared<TRecordingProcesses>();
     std::unique_ptr<QTemporaryDir> Folder;
+};
+
+// The registry is the test program's: these tests start, and leave, without stored values.
+class CleanRegistryTest : public CommandsTest {
+protected:
+    void SetUp() override
+    {
+        QDir(plat::RegistryStore::DefaultRootFolder()).removeRecursively();
+        CommandsTest::SetUp();
+    }
+    void TearDown() override
+    {
+        CommandsTest::TearDown();
+        QDir(plat::RegistryStore::DefaultRootFolder()).removeRecursively();
+    }
 };
 
 } // namespace cmdtest

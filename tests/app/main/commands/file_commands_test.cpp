@@ -71,19 +71,21 @@ TEST_F(FileCommandsTest, MissingFileWarnsAndLeavesTheOpenProject)
     EXPECT_TRUE(Doc().Modified());
 }
 
-TEST_F(FileCommandsTest, UnreadableProjectShowsWhyAndLeavesABlankProject)
+TEST_F(FileCommandsTest, UnreadableProjectShowsWhyAndLeavesTheOpenProject)
 {
     const QString path = Path("corrupt.ywq");
     apptest::WriteFile(path, QByteArray("STOR") + QByteArray(200, '\x7f'));
     Modify();
+    const int shapes = Doc().GetCurrentPage()->GetShapeCount();
     svc::AppState().CurrentFileName = Path("previous.ywq");
     EXPECT_FALSE(FileCmds().OpenProject(path, false));
     ASSERT_EQ(Messages->Boxes.size(), 1u);
     EXPECT_EQ(Messages->Boxes[0].Kind, svc::TMsgKind::Error);
     EXPECT_FALSE(Messages->Boxes[0].Text.isEmpty());
     ASSERT_EQ(Doc().PageCount(), 1);
-    EXPECT_EQ(Doc().GetCurrentPage()->GetShapeCount(), 0);
-    EXPECT_TRUE(svc::AppState().CurrentFileName.isEmpty());
+    EXPECT_EQ(Doc().GetCurrentPage()->GetShapeCount(), shapes);
+    EXPECT_TRUE(Doc().Modified());
+    EXPECT_EQ(svc::AppState().CurrentFileName, Path("previous.ywq"));
 }
 
 TEST_F(FileCommandsTest, OpenFromTheMenuAsksForAProjectFileAndShowsItsPath)
