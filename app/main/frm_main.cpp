@@ -814,6 +814,14 @@ void TfrmMain::UpdateRibbonForSelection()
     }
 }
 
+void TfrmMain::UpdateToolsForPage()
+{
+    try {
+        FShapePanels->UpdateRibbonForSelection(TShapePanels::TRibbonPage::Keep);
+    } catch (...) {
+    }
+}
+
 void TfrmMain::RefreshCommandStates()
 {
     try {

@@ -78,6 +78,7 @@ public:
     void ShowShapePanels() override;
     void RefreshCommandStates() override;
     void UpdateRibbonForSelection() override;
+    void UpdateToolsForPage() override;
     const TControlIndex& Controls() const override { return FControls; }
 
     // ---- Window routines ----

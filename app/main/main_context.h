@@ -28,6 +28,8 @@ public:
     virtual void RefreshCommandStates() = 0;
     // The ribbon page and the Advanced Tools dock's contents for the selection.
     virtual void UpdateRibbonForSelection() = 0;
+    // The same after the current page changed, with the ribbon left on the page the user is on.
+    virtual void UpdateToolsForPage() = 0;
 
     virtual const TControlIndex& Controls() const = 0;
 

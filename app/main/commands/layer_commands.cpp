@@ -62,6 +62,13 @@ void TLayerCommands::Refreshed()
     FContext.ShowShapePanels();
 }
 
+void TLayerCommands::SelectionRefreshed()
+{
+    Refreshed();
+    // Whichever way a layer was chosen, the dock and the ribbon show its tools.
+    FContext.UpdateRibbonForSelection();
+}
+
 void TLayerCommands::Bind()
 {
     IMainContext& c = FContext;
@@ -72,7 +79,7 @@ void TLayerCommands::Bind()
         if (column == kColName)
             NameDoubleClicked(row);
     });
-    connect(&grid, &QTableWidget::itemChanged, this, [this, &c](QTableWidgetItem* item) {
+    connect(&grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (FRebuilding || item->column() != kColSelect)
             return;
         TdtpShape* shape = ShapeOfRow(item->row());
@@ -83,10 +90,8 @@ void TLayerCommands::Bind()
         // The grid is rebuilt once the item's own change is over.
         QMetaObject::invokeMethod(
             this,
-            [this, row, &c] {
-                c.RefreshShapeTools();
-                c.ShowShapePanels();
-                c.UpdateRibbonForSelection();
+            [this, row] {
+                SelectionRefreshed();
                 Grid().setCurrentCell(row, kColName);
             },
             Qt::QueuedConnection);
@@ -103,6 +108,7 @@ void TLayerCommands::Bind()
             update.Close();
         });
         RebuildLayerGrid();
+        c.UpdateRibbonForSelection();
     });
     auto* visible = c.Control<QToolButton>(QStringLiteral("btnAllVisible"));
     connect(visible, &QToolButton::clicked, this, [this, visible, &c] {
@@ -225,7 +231,7 @@ void TLayerCommands::CellClicked(int row, int column)
             shape->SetAllowSelect(!shape->AllowSelect());
         shape->SetSelected(true);
     });
-    Refreshed();
+    SelectionRefreshed();
     grid.setCurrentCell(row, column);
     grid.setUpdatesEnabled(true);
 }
@@ -254,7 +260,7 @@ void TLayerCommands::RenameLayerShape(const QString& name)
             page->GetShapes(i)->SetSelected(page->GetShapes(i) == shape);
         shape->SetName(name);
     });
-    Refreshed();
+    SelectionRefreshed();
 }
 
 } // namespace cmd

@@ -35,6 +35,8 @@ public:
 private:
     QTableWidget& Grid() const;
     void Refreshed();
+    // Refreshed, and the tool bars and dock containers for the new selection.
+    void SelectionRefreshed();
 
     IMainContext& FContext;
     TEditCommands& FEdit;

@@ -42,6 +42,8 @@ void TPageCommands::Refreshed()
 {
     FContext.RefreshShapeTools();
     FContext.ShowShapePanels();
+    // The dock shows the selection of the page now current, or nothing; never the last page's shape.
+    FContext.UpdateToolsForPage();
     FContext.RefreshCommandStates();
 }
 
@@ -175,6 +177,7 @@ void TPageCommands::AddPageAtEnd(bool showPanels)
     FContext.RefreshShapeTools();
     if (showPanels)
         FContext.ShowShapePanels();
+    FContext.UpdateToolsForPage();
     FContext.RefreshCommandStates();
 }
 

@@ -96,7 +96,7 @@ void TShapePanels::ShowSidePanels(const TdtpShape& shape)
         FContext.Control<QWidget>(QString::fromLatin1(name))->setVisible(shown);
 }
 
-void TShapePanels::UpdateRibbonForSelection()
+void TShapePanels::UpdateRibbonForSelection(TRibbonPage ribbonPage)
 {
     TdtpDocument& document = FContext.Document();
     auto* scroll = FContext.Control<QScrollArea>(QStringLiteral("ScrollBoxRight"));
@@ -115,7 +115,8 @@ void TShapePanels::UpdateRibbonForSelection()
     ShowBar("AdvToolBarGradient", true);
     ShowBar("AdvToolBarShadowTool", true);
     scroll->show();
-    FContext.Control<TRibbon>(QStringLiteral("AdvToolBarPager"))->SetActivePage(TRibbon::kHome);
+    if (ribbonPage == TRibbonPage::Home)
+        FContext.Control<TRibbon>(QStringLiteral("AdvToolBarPager"))->SetActivePage(TRibbon::kHome);
     if (shapes::IsExactly(first, shapes::kTextClasses)) {
         ShowBar("AdvFormatShape", false);
         ShowBar("AdvFormatObject", false);

@@ -17,7 +17,9 @@ public:
     // The focused shape becomes the first selected one, the hidden side panels follow its class,
     // then the command states.
     void ShowShapePanels();
-    void UpdateRibbonForSelection();
+    // Whether a selection turns the ribbon to Home: a page change leaves the user where they are.
+    enum class TRibbonPage { Home, Keep };
+    void UpdateRibbonForSelection(TRibbonPage ribbonPage = TRibbonPage::Home);
     void UpdateRibbonForText();
     void UpdateAdvancedToolsForShape();
 

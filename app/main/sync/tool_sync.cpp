@@ -207,6 +207,9 @@ void TToolSync::RefreshShapeTools()
                 FillTextControls(*focused);
             else if (!kind.isEmpty())
                 FillShapeControls(*focused);
+            // Elsewhere the Layers slider only mirrors a change; left alone it would apply an old
+            // value at its next touch.
+            TWriter(FContext).Slider("tbarOpacityCommon", focused->MasterAlpha());
         }
         if (document.GetSelectionCount() == 0 || !focused) {
             // No shape's values stay behind: the effect and alignment controls go neutral.

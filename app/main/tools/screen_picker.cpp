@@ -230,7 +230,9 @@ void TScreenPicker::ColourForShapes()
     const TColor colour = ColorOf(FContext, "cpbPicker");
     if (dynamic_cast<TdtpPolygonShape*>(document.GetSelection(0))) {
         svc::SetSelectionFillColor(document, colour);
-        SetColor(FContext, "CpbshapesFillColor", colour);
+        // Every fill swatch shows it; their own handlers would apply it once more.
+        for (const char* name : {"CpbshapesFillColor", "CcbFillColor", "cpbAdvPolFillCol"})
+            ShowColor(FContext, name, colour);
     } else {
         svc::SetSelectionSolidColor(document, colour);
     }

@@ -126,6 +126,13 @@ void SetColor(IMainContext& context, const char* name, TColor color)
     context.Control<TColorPickerButton>(N(name))->SetSelectionColor(color);
 }
 
+void ShowColor(IMainContext& context, const char* name, TColor color)
+{
+    auto* button = context.Control<TColorPickerButton>(N(name));
+    const QSignalBlocker quiet(button);
+    button->SetSelectionColor(color);
+}
+
 bool Checked(IMainContext& context, const char* name)
 {
     return context.Control<QAbstractButton>(N(name))->isChecked();

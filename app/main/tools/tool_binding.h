@@ -44,6 +44,8 @@ void SetBoxText(IMainContext& context, const char* name, int value);
 TColor ColorOf(IMainContext& context, const char* name);
 // A different colour fires the button's change.
 void SetColor(IMainContext& context, const char* name, TColor color);
+// Only shows the colour: the button's change handler does not run.
+void ShowColor(IMainContext& context, const char* name, TColor color);
 bool Checked(IMainContext& context, const char* name);
 
 // A page whose tool bars are chosen one at a time from a menu.

@@ -171,6 +171,28 @@ TEST_F(ScreenPickerTest, ThePressThatEndsAPickRunsTheWindowsOwnHandlingFirst)
     }
 }
 
+TEST_F(ScreenPickerTest, APickedFillShowsInEveryFillSwatchAndIsOneChange)
+{
+    SetMethod(0);
+    auto* rect = Add<TdtpRectangleShape>();
+    rect->SetFillColor(0x00FF00);
+    Form->RefreshShapeTools();
+    ASSERT_EQ(Color("cpbAdvPolFillCol"), TColor(0x00FF00));
+    const int undoSteps = Doc().UndoCount();
+
+    Screen.fill(QColor(10, 20, 30));
+    Click("bColorPicker");
+    Picker->Tick(1);
+    Press(Qt::LeftButton);
+    const TColor picked = 10 | (20 << 8) | (30 << 16);
+    EXPECT_EQ(rect->FillColor(), picked);
+    for (const char* swatch : {"CpbshapesFillColor", "CcbFillColor", "cpbAdvPolFillCol"})
+        EXPECT_EQ(Color(swatch), picked) << swatch;
+    EXPECT_EQ(Doc().UndoCount(), undoSteps + 1);
+    Doc().Undo();
+    EXPECT_EQ(rect->FillColor(), TColor(0x00FF00)) << "one undo takes the pick back";
+}
+
 TEST_F(ScreenPickerTest, ALostGrabEndsThePickWithoutAColour)
 {
     SetMethod(0);

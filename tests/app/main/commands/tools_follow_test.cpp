@@ -1,0 +1,247 @@
+// The Advanced Tools dock, the ribbon's tool bars and the Layers opacity slider show what is selected
+// now, after the user changes pages or picks a layer in the grid; with nothing selected the dock is
+// empty, so no old shape's values can be typed into.
+#include "app/main/ribbon/ribbon.h"
+#include "app/widgets/color_picker_button.h"
+#include "app/widgets/track_bar.h"
+#include "engine/page/dtp_page.h"
+#include "engine/shapes/dtp_rectangle_shape.h"
+#include "engine/shapes/dtp_star_shape.h"
+#include "tests/app/main/commands/commands_fixture.h"
+
+#include <QCheckBox>
+#include <QListView>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QTest>
+#include <map>
+
+namespace {
+
+// What the dock and the ribbon show for a selection: the dock's containers and the class bars.
+using TToolsShown = std::map<QString, bool>;
+
+const char* const kShownNames[] = {
+    "ScrollBoxRight",   "ContainerpreAsRatio", "ContainerDuplicate", "ContainerRotate",
+    "Containerfilp",    "ContainerOpacity",    "containerPolFill",   "ContainerPolOutLine",
+    "ContainerStar",    "ContainerRect",       "ContainerLine",      "ContainerAdvpale",
+    "AdvFormatShape",   "AdvFormatObject",     "AdvFormatText",      "AdvToolBarSolid",
+    "AdvToolBarSolid2", "AdvToolBarGradient",  "AdvToolBarHSlight",  "AdvToolBarShadowTool",
+};
+
+enum { kColSelect = 0, kColVisible = 1, kColName = 3, kColOpacity = 4 };
+
+class ToolsFollowTest : public cmdtest::CommandsTest {
+protected:
+    void SetUp() override
+    {
+        CommandsTest::SetUp();
+        Form->resize(1280, 800);
+        Form->show();
+        Pump();
+    }
+
+    QTableWidget& Grid() const { return *C<QTableWidget>("grdlayerOptions"); }
+    QListView& Thumbs() const { return *C<QListView>("lvThumbs"); }
+    TTrackBar& LayersOpacity() const { return *C<TTrackBar>("tbarOpacityCommon"); }
+    TRibbon& Ribbon() const { return *C<TRibbon>("AdvToolBarPager"); }
+
+    TToolsShown Shown() const
+    {
+        TToolsShown shown;
+        for (const char* name : kShownNames)
+            shown[QString::fromLatin1(name)] = !C<QWidget>(QString::fromLatin1(name))->isHidden();
+        return shown;
+    }
+    // Nothing selected: no dock contents, the Solid and Shadow Tools bars alone on the ribbon.
+    void ExpectNothingSelected(const std::string& step) const
+    {
+        EXPECT_TRUE(C<QWidget>("ScrollBoxRight")->isHidden()) << step;
+        for (const char* bar : {"AdvFormatShape", "AdvFormatObject", "AdvFormatText", "AdvToolBarSolid2",
+                                "AdvToolBarGradient", "AdvToolBarHSlight"})
+            EXPECT_TRUE(C<QWidget>(bar)->isHidden()) << step << ": " << bar;
+        EXPECT_FALSE(C<QWidget>("AdvToolBarSolid")->isHidden()) << step;
+        EXPECT_FALSE(C<QWidget>("AdvToolBarShadowTool")->isHidden()) << step;
+        EXPECT_EQ(C<TTrackBar>("XiTrackBar1")->Position(), 1) << step;
+    }
+    // The dock shows this polygon's containers and its own fill.
+    void ExpectDockShows(const TdtpPolygonShape& shape, const std::string& step) const
+    {
+        EXPECT_FALSE(C<QWidget>("ScrollBoxRight")->isHidden()) << step;
+        EXPECT_FALSE(C<QWidget>("containerPolFill")->isHidden()) << step;
+        EXPECT_FALSE(C<QWidget>("AdvToolBarSolid2")->isHidden()) << step;
+        EXPECT_EQ(C<TColorPickerButton>("cpbAdvPolFillCol")->SelectionColor(), shape.FillColor()) << step;
+    }
+
+    // The grid row of a shape of the current page (frontmost first).
+    int RowOf(const TdtpShape* shape) const
+    {
+        const TdtpPage& page = *Doc().GetCurrentPage();
+        for (int i = 0; i < page.GetShapeCount(); ++i)
+            if (page.GetShapes(i) == shape)
+                return page.GetShapeCount() - 1 - i;
+        return -1;
+    }
+    void ClickCell(int row, int column) const
+    {
+        QTableWidgetItem* item = Grid().item(row, column);
+        ASSERT_NE(item, nullptr) << row << "," << column;
+        Grid().scrollToItem(item);
+        QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().visualItemRect(item).center());
+        Pump();
+    }
+    // The layer's selection box, as its click changes it.
+    void TickSelectionBox(const TdtpShape* shape, bool on) const
+    {
+        QTableWidgetItem* box = Grid().item(RowOf(shape), kColSelect);
+        ASSERT_NE(box, nullptr);
+        box->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        Pump();
+    }
+    void ClickThumbnail(int page) const
+    {
+        const QModelIndex index = Thumbs().model()->index(page, 0);
+        Thumbs().scrollTo(index);
+        QTest::mouseClick(Thumbs().viewport(), Qt::LeftButton, {}, Thumbs().visualRect(index).center());
+        Pump();
+    }
+    void ClickCanvas(QPoint at) const
+    {
+        QTest::mouseClick(Doc().viewport(), Qt::LeftButton, {}, at);
+        Pump();
+    }
+
+    template <class T> T* AddNamed(const char* name, int alpha = 255)
+    {
+        T* shape = Add<T>(false);
+        shape->SetName(QString::fromLatin1(name));
+        shape->SetMasterAlpha(alpha);
+        return shape;
+    }
+};
+
+TEST_F(ToolsFollowTest, APageChangeShowsThatPagesSelectionOrNothing)
+{
+    auto* rect = AddNamed<TdtpRectangleShape>("Box");
+    rect->SetFillColor(0x3366CC);
+    Form->RefreshShapeTools();
+    TickSelectionBox(rect, true);
+    ASSERT_TRUE(rect->Selected());
+    ExpectDockShows(*rect, "selected by its box");
+    // Paging from the Insert page keeps the user there.
+    Ribbon().SetActivePage(TRibbon::kInsert);
+
+    TdtpPage* shapesPage = Doc().GetCurrentPage();
+    auto backToShapes = [&](const std::string& step) {
+        ClickThumbnail(Doc().IndexOfPage(shapesPage));
+        ASSERT_EQ(Doc().GetCurrentPage(), shapesPage) << step;
+        ASSERT_TRUE(rect->Selected()) << step;
+        ExpectDockShows(*rect, step + ", back by thumbnail");
+        EXPECT_EQ(Ribbon().ActivePage(), TRibbon::kInsert) << step;
+    };
+    for (const char* add : {"mnuAddPageEnd", "AdvGBtnNew", "mnuAddPageCurrentLocation"}) {
+        Run(add);
+        ASSERT_NE(Doc().GetCurrentPage(), shapesPage) << add;
+        ExpectNothingSelected(add);
+        backToShapes(add);
+    }
+    QTest::keyClick(&Thumbs(), Qt::Key_Insert);
+    ASSERT_NE(Doc().GetCurrentPage(), shapesPage);
+    ExpectNothingSelected("Insert key");
+    backToShapes("Insert key");
+
+    ClickThumbnail(0);
+    ExpectNothingSelected("another page's thumbnail");
+    backToShapes("another page's thumbnail");
+    for (const char* next : {"mnuNextPage", "AdvGBtnNext"}) {
+        Run(next);
+        ExpectNothingSelected(next);
+        backToShapes(next);
+    }
+
+    // The page with the selection goes; the page shown instead has none.
+    Messages->Answers = {svc::mrYes};
+    Run("mnuDeletePage");
+    ASSERT_EQ(Doc().IndexOfPage(shapesPage), -1);
+    ExpectNothingSelected("page deleted");
+}
+
+TEST_F(ToolsFollowTest, EveryWayOfChoosingALayerShowsItsTools)
+{
+    auto* rect = AddNamed<TdtpRectangleShape>("Box");
+    auto* star = AddNamed<TdtpStarShape>("Star");
+    Form->RefreshShapeTools();
+    // What the dock and the ribbon show for each, chosen by its selection box.
+    std::map<const TdtpShape*, TToolsShown> expected;
+    for (TdtpShape* shape : {static_cast<TdtpShape*>(rect), static_cast<TdtpShape*>(star)}) {
+        TickSelectionBox(shape, true);
+        expected[shape] = Shown();
+        TickSelectionBox(shape, false);
+    }
+    ASSERT_NE(expected[rect], expected[star]) << "the two shapes need different tools";
+    ASSERT_TRUE(expected[star]["ContainerStar"]);
+
+    struct Case {
+        TdtpShape* Shape;
+        int Column;
+    };
+    const Case cases[] = {{star, kColName}, {rect, kColName}, {star, kColOpacity}, {rect, kColOpacity}};
+    for (const Case& c : cases) {
+        ClickCell(RowOf(c.Shape), c.Column);
+        ASSERT_EQ(Doc().GetSelectionCount(), 1) << c.Column;
+        ASSERT_EQ(Doc().GetSelection(0), c.Shape) << c.Column;
+        EXPECT_EQ(Shown(), expected[c.Shape]) << c.Shape->GetName().toStdString() << " column " << c.Column;
+    }
+
+    // The box above the grid selects all, then none.
+    auto* all = C<QCheckBox>("chkAllLayer");
+    ClickCell(RowOf(star), kColName);
+    QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(6, all->height() / 2));
+    Pump();
+    ASSERT_EQ(Doc().GetSelectionCount(), 2);
+    EXPECT_EQ(Shown(), expected[Doc().GetSelection(0)]) << "all layers ticked";
+    QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(6, all->height() / 2));
+    Pump();
+    ASSERT_EQ(Doc().GetSelectionCount(), 0);
+    ExpectNothingSelected("all layers unticked");
+}
+
+TEST_F(ToolsFollowTest, TheLayersOpacitySliderShowsTheChosenLayersOpacity)
+{
+    auto* full = AddNamed<TdtpRectangleShape>("Full");
+    auto* faint = AddNamed<TdtpRectangleShape>("Faint", 102);
+    Form->RefreshShapeTools();
+    // A click on an empty page's canvas puts the tool sliders back to zero.
+    TdtpPage* shapesPage = Doc().GetCurrentPage();
+    Run("mnuAddPageEnd");
+    ClickCanvas(Doc().viewport()->rect().center());
+    Run("mnuPreviousPage");
+    ASSERT_EQ(Doc().GetCurrentPage(), shapesPage);
+
+    struct Case {
+        TdtpShape* Shape;
+        int Column;
+        int Alpha;
+    };
+    const Case cases[] = {{full, kColName, 255}, {faint, kColName, 102}, {full, kColVisible, 255}};
+    for (const Case& c : cases) {
+        ClickCell(RowOf(c.Shape), c.Column);
+        ASSERT_EQ(Doc().GetSelection(0), c.Shape);
+        EXPECT_EQ(LayersOpacity().Position(), c.Alpha) << c.Shape->GetName().toStdString();
+        EXPECT_EQ(c.Shape->MasterAlpha(), c.Alpha) << "showing the value changed it";
+    }
+    ClickCell(RowOf(full), kColVisible);
+    ASSERT_TRUE(full->Visible());
+
+    // A click in the groove left of the handle moves one step down from 100 %.
+    TTrackBar& slider = LayersOpacity();
+    ASSERT_TRUE(slider.isVisible() && slider.isEnabled());
+    QTest::mouseClick(&slider, Qt::LeftButton, {}, QPoint(slider.width() / 2, slider.height() / 2));
+    Pump();
+    EXPECT_LT(full->MasterAlpha(), 255);
+    EXPECT_GE(full->MasterAlpha(), 255 - slider.pageStep()) << "moved from another value than 100 %";
+    EXPECT_EQ(full->MasterAlpha(), slider.Position());
+    EXPECT_EQ(faint->MasterAlpha(), 102);
+}
+
+} // namespace
