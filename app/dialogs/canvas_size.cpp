@@ -3,6 +3,7 @@
 #include "app/dialogs/dialog_support.h"
 #include "app/services/input_filters.h"
 #include "app/services/units.h"
+#include "engine/page/dtp_document_settings.h"
 #include "engine/page/dtp_page.h"
 #include "platform/exception.h"
 #include "platform/numtext.h"
@@ -153,8 +154,16 @@ bool TCanvasSize::CheckSize(int& dpi) const
     const QString unit = FC.Mesure->currentText();
     for (QLineEdit* box : {FC.Width, FC.Height}) {
         double size = 0;
+        // Measured as the page will be made: a smaller sheet would be held to the smallest one, and
+        // every shape would lie outside it.
         if (!plat::TextToFloat(box->text(), size) || !std::isfinite(size) ||
-            svc::IsCanvasTooLarge(unit, dpi, size)) {
+            float(svc::ToMillimetres(unit, dpi, size)) < kMinPageSize) {
+            const QString side = box == FC.Width ? QStringLiteral("width") : QStringLiteral("height");
+            dlg::Refuse(box, QStringLiteral("Please enter Canvas %1 of at least %2 mm")
+                                 .arg(side, QString::number(double(kMinPageSize), 'g', 6)));
+            return false;
+        }
+        if (svc::IsCanvasTooLarge(unit, dpi, size)) {
             dlg::Refuse(box, QStringLiteral("Please enter Canvas width less thas 25 inches"));
             return false;
         }

@@ -67,8 +67,9 @@ public:
     void ShowPreset(double width, double height);
 
     // OK's checks of the size, in order: the resolution (a whole number) at least 25, then the width
-    // and the height within 25 inches. A failing check, a box that cannot be read included, shows its
-    // message, focuses its box and returns false. dpi receives the resolution.
+    // and the height each at least the smallest page size and within 25 inches. A failing check, a box
+    // that cannot be read included, shows its message, focuses its box and returns false. dpi receives
+    // the resolution.
     bool CheckSize(int& dpi) const;
 
 private:

@@ -17,8 +17,7 @@ TdtpDocument::TdtpDocument(QWidget* parent)
       FDefaultBackground(std::make_unique<TdtpBitmapResource>()),
       FFontManager(std::make_unique<TdtpFontManager>()),
       FMessageService(std::make_shared<TdtpMessageBoxService>()),
-      FClipboard(std::make_unique<TdtpClipboard>(this)),
-      FView(std::make_unique<TdtpDocumentView>(*this))
+      FClipboard(std::make_unique<TdtpClipboard>(this)), FView(std::make_unique<TdtpDocumentView>(*this))
 {
     resize(150, 250);
     FDefaultBackground->SetDocument(this);
@@ -471,10 +470,16 @@ void TdtpDocument::SetDefaultPageSize(float width, float height)
         return;
     FSettings.DefaultPageWidth = width;
     FSettings.DefaultPageHeight = height;
+    TdtpPage* current = GetCurrentPage();
+    const bool currentResized = current && current->IsDefaultPage() &&
+                                (current->DocWidth() != width || current->DocHeight() != height);
     for (auto& page : FPages)
         if (page->IsDefaultPage())
             page->SetDocSize(width, height), page->UpdateShape();
-    UpdateScrollRange();
+    if (currentResized)
+        CurrentPageResized();
+    else
+        UpdateScrollRange();
     DocumentChanged();
     viewport()->update();
 }

@@ -134,7 +134,8 @@ public:
     int AddPage(std::unique_ptr<TdtpPage> page = nullptr);
     // The page list keeps page i in the streams of number i + 1: every operation that shifts pages
     // renames the streams of the pages it shifts, so unloaded pages keep their content.
-    // Inserts at 0 <= index <= PageCount (null: a new page) and makes it current; else raises.
+    // Inserts at 0 <= index <= PageCount (null: a new page of the default size) and makes it current;
+    // else raises.
     void InsertPage(int index, std::unique_ptr<TdtpPage> page = nullptr);
     // Deletes and frees the page with its streams; nothing out of range.
     void DeletePage(int index);
@@ -318,6 +319,7 @@ public:
 
     // ---- View (logical client pixels; the page renders at the screen's pixel density) ----
     void UpdateScrollRange() override;
+    void CurrentPageResized() override;
     // Paints the current page into the canvas for the given client rectangle.
     void PaintToCanvas(QPainter& canvas, const QRect& clip);
     TVirtScrollBox& ScrollBox();
@@ -468,6 +470,8 @@ private:
     void DropPageStreams(int index);
     // Takes the page out of the list; null when it is not in it.
     std::unique_ptr<TdtpPage> TakePage(TdtpPage* page);
+    // A page of DefaultPageWidth x DefaultPageHeight.
+    std::unique_ptr<TdtpPage> NewDefaultPage() const;
     // After a page left: the current index follows, and the current page is loaded.
     void CurrentPageAfterRemoval(int index);
     // Drops the focus, hit and edit references into the shape.

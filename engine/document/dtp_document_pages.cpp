@@ -53,12 +53,17 @@ void TdtpDocument::SetCurrentPageIndex(int index)
     FirePageChanged(GetCurrentPage());
 }
 
+std::unique_ptr<TdtpPage> TdtpDocument::NewDefaultPage() const
+{
+    auto page = std::make_unique<TdtpPage>();
+    page->SetDocSize(FSettings.DefaultPageWidth, FSettings.DefaultPageHeight);
+    return page;
+}
+
 int TdtpDocument::AddPage(std::unique_ptr<TdtpPage> page)
 {
-    if (!page) {
-        page = std::make_unique<TdtpPage>();
-        page->SetDocSize(FSettings.DefaultPageWidth, FSettings.DefaultPageHeight);
-    }
+    if (!page)
+        page = NewDefaultPage();
     TdtpPage* raw = page.get();
     FPages.push_back(std::move(page));
     raw->SetDocument(this);
@@ -78,8 +83,9 @@ void TdtpDocument::FirePagesChanged(int index)
 
 void TdtpDocument::InsertPage(int index, std::unique_ptr<TdtpPage> page)
 {
+    // A page inserted among the others has their size, as one added at the end has.
     if (!page)
-        page = std::make_unique<TdtpPage>();
+        page = NewDefaultPage();
     if (index < 0 || index > PageCount())
         throw Exception(QStringLiteral("Cannot insert a page at that position"));
     {

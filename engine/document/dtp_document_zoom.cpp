@@ -111,6 +111,18 @@ void TdtpDocument::SetZoomPercent(double value)
         FSettings.ZoomPercent = FSettings.ScreenDpm / fitted * 100;
 }
 
+void TdtpDocument::CurrentPageResized()
+{
+    // The zoom percentage is one of the page's width: a page of another size is shown at the same
+    // percentage, or the zoom boxes would show a number the view no longer has. A new or opened
+    // project thus opens fitted to its width, whatever page the view was fitted to before. A client
+    // that shows nothing keeps its scale (the resize that shows it again refits).
+    if (FSettings.AutoWidth && !ClientDegenerate())
+        SetZoomPercent(FSettings.ZoomPercent);
+    else
+        UpdateScrollRange();
+}
+
 void TdtpDocument::ZoomToPage()
 {
     TdtpPage* page = GetCurrentPage();

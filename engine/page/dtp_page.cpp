@@ -270,9 +270,14 @@ void TdtpPage::SetOrigin(float left, float top)
 
 void TdtpPage::SetDocBoundsAngle(float left, float top, float width, float height, float angle)
 {
+    const float formerWidth = DocWidth(), formerHeight = DocHeight();
     TdtpShape::SetDocBoundsAngle(left, top, width, height, angle);
     IdtpPageDocument* doc = PageDocument();
-    if (doc && doc->CurrentPage() == this && !doc->IsPrinting())
+    if (!doc || doc->CurrentPage() != this || doc->IsPrinting())
+        return;
+    if (DocWidth() != formerWidth || DocHeight() != formerHeight)
+        doc->CurrentPageResized();
+    else
         doc->UpdateScrollRange();
 }
 

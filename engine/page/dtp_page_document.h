@@ -25,6 +25,8 @@ public:
     // A default page's size became the default page size.
     virtual void SetDefaultPageSize(float width, float height) = 0;
     virtual void UpdateScrollRange() = 0;
+    // The current page's width or height changed.
+    virtual void CurrentPageResized() = 0;
 
     virtual void BeginPrinting() = 0;
     virtual void EndPrinting() = 0;

@@ -1,5 +1,6 @@
 #include "app/main/commands/app_menu_commands.h"
 
+#include "app/dialogs/canvas_size.h"
 #include "app/dialogs/frm_about_us.h"
 #include "app/dialogs/frm_new.h"
 #include "app/dialogs/frm_preference_panel.h"
@@ -218,13 +219,14 @@ void TAppMenuCommands::NewLogo()
         state.ProjectFileTitle = title;
         state.NewProjectFolder = folder;
         TdtpDocument& document = FContext.Document();
-        const double dpi = dialog.txtResolution()->text().trimmed().toDouble();
+        // Read as the dialog's checks read them ("2,5" is 2.5).
+        const double dpi = NumberOfText(dialog.txtResolution()->text().trimmed());
         const QString unit = dialog.cmbMesure()->currentText().trimmed();
         document.SetRenderDPI(dpi);
         document.SetDefaultPageWidth(
-            float(svc::ToMillimetres(unit, dpi, dialog.txtWidth()->text().trimmed().toDouble())));
+            float(svc::ToMillimetres(unit, dpi, NumberOfText(dialog.txtWidth()->text().trimmed()))));
         document.SetDefaultPageHeight(
-            float(svc::ToMillimetres(unit, dpi, dialog.txtHeight()->text().trimmed().toDouble())));
+            float(svc::ToMillimetres(unit, dpi, NumberOfText(dialog.txtHeight()->text().trimmed()))));
         svc::ApplyRulerUnits(unit);
         if (dialog.optWhite()->isChecked()) {
             document.SetDefaultPageColor(plat::clWhite);

@@ -357,8 +357,8 @@ TEST_F(PreferencesTest, BoxesThatCannotBeReadFailTheirCheckAloud)
         {"30.", "5", "5", "txtResolution", "Cannot enter reslution less than 25."},
         {"", "5", "5", "txtResolution", "Cannot enter reslution less than 25."},
         {"299.999999999999", "5", "5", "txtResolution", "Cannot enter reslution less than 25."},
-        {"300", "1.2.3", "5", "txtWidth", "Please enter Canvas width less thas 25 inches"},
-        {"300", "5", "", "txtHeight", "Please enter Canvas width less thas 25 inches"},
+        {"300", "1.2.3", "5", "txtWidth", "Please enter Canvas width of at least 0.1 mm"},
+        {"300", "5", "", "txtHeight", "Please enter Canvas height of at least 0.1 mm"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.focus + std::string(" ") + c.resolution + "|" + c.width + "|" + c.height);
