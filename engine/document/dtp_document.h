@@ -157,6 +157,10 @@ public:
     virtual bool ExecuteUndoCommand(TdtpCommand& command);
     virtual void ClearUndo() { FUndo.Clear(); }
     int UndoCount() const { return FUndo.UndoCount(); }
+    // BeginUndo whose commands continue the newest undo step; closed by EndUndo.
+    void ContinueUndo();
+    // Frees the newest count commands of the undo list (a step that turned out to change nothing).
+    void DropLastUndo(int count) { FUndo.DropLastUndo(count); }
     int RedoCount() const { return FUndo.RedoCount(); }
     const TdtpUndoList& UndoList() const { return FUndo; }
     // Where "Unable to execute Undo" and other notes to the user go; never null.

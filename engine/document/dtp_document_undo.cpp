@@ -62,6 +62,12 @@ void TdtpDocument::BeginUndo()
     BeginUpdate();
 }
 
+void TdtpDocument::ContinueUndo()
+{
+    FUndo.ContinueGroup();
+    BeginUpdate();
+}
+
 void TdtpDocument::EndUndo()
 {
     FUndo.EndGroup();

@@ -21,6 +21,12 @@ void TdtpUndoList::EndGroup()
         FGroupHasCommand = false;
 }
 
+void TdtpUndoList::ContinueGroup()
+{
+    if (FGroupCount++ == 0)
+        FGroupHasCommand = !FUndo.empty();
+}
+
 void TdtpUndoList::MarkGroup(TdtpCommand& command)
 {
     if (FGroupCount <= 0)
@@ -45,6 +51,7 @@ void TdtpUndoList::AddUndo(std::unique_ptr<TdtpCommand> command)
         FRedo.clear();
     FTotalBytes += command->Size();
     FUndo.push_back(std::move(command));
+    ++FRevision;
     while (FTotalBytes > kMaxBytes && !FUndo.empty()) {
         FTotalBytes -= FUndo.front()->Size();
         FUndo.erase(FUndo.begin());
@@ -66,7 +73,14 @@ std::unique_ptr<TdtpCommand> TdtpUndoList::TakeLastUndo()
     std::unique_ptr<TdtpCommand> command = std::move(FUndo.back());
     FUndo.pop_back();
     FTotalBytes -= command->Size();
+    ++FRevision;
     return command;
+}
+
+void TdtpUndoList::DropLastUndo(int count)
+{
+    for (; count > 0 && !FUndo.empty(); --count)
+        TakeLastUndo();
 }
 
 std::unique_ptr<TdtpCommand> TdtpUndoList::TakeLastRedo()
@@ -80,6 +94,7 @@ std::unique_ptr<TdtpCommand> TdtpUndoList::TakeLastRedo()
 
 void TdtpUndoList::Clear()
 {
+    ++FRevision;
     FUndo.clear();
     FRedo.clear();
     FTotalBytes = 0;

@@ -22,6 +22,8 @@ public:
 
     // Commands that arrive inside a group continue the group's first command.
     void BeginGroup() { ++FGroupCount; }
+    // A group whose commands continue the newest undo step (a new group when the list is empty).
+    void ContinueGroup();
     // Raises "EndUndo called more often than BeginUndo" when no group is open.
     void EndGroup();
     int GroupCount() const { return FGroupCount; }
@@ -40,6 +42,10 @@ public:
 
     // The newest command, taken out of its list (null when empty); the byte total follows.
     std::unique_ptr<TdtpCommand> TakeLastUndo();
+    // Frees the newest count commands of the undo list.
+    void DropLastUndo(int count);
+    // Changes whenever the undo list does: a step that is still the newest is known by it.
+    std::uint64_t Revision() const { return FRevision; }
     std::unique_ptr<TdtpCommand> TakeLastRedo();
 
     void Clear();
@@ -56,6 +62,7 @@ private:
     std::vector<std::unique_ptr<TdtpCommand>> FUndo;
     std::vector<std::unique_ptr<TdtpCommand>> FRedo;
     std::int64_t FTotalBytes = 0;
+    std::uint64_t FRevision = 0;
     int FGroupCount = 0;
     bool FGroupHasCommand = false;
     int FSuspendCount = 0;

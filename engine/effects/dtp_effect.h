@@ -70,6 +70,10 @@ public:
     virtual void SaveToXmlNode(TXmlNode node);
     // Makes the owner drop its cache, recompute its margins and repaint.
     virtual void UpdateShape();
+    // The saved values without the pictures the effect holds: what an undo step of the effects keeps.
+    virtual void SaveSettingsToXmlNode(TXmlNode node) { SaveToXmlNode(node); }
+    // Reads what SaveSettingsToXmlNode writes; the pictures stay as they are.
+    virtual void LoadSettingsFromXmlNode(TXmlNode node) { LoadFromXmlNode(node); }
 
     // Prepare, UpdateShape, then the owner's Changed: every parameter setter ends with it.
     void Changed();

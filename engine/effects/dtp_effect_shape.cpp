@@ -1,12 +1,54 @@
 // The effect list of a shape: ownership, the effect run over the render bitmap, margins and XML.
 #include "engine/effects/dtp_effect_shape.h"
 
+#include "platform/binary_io.h"
 #include "platform/exception.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// Root element of one effect's settings.
+constexpr char kSettingsRoot[] = "Effect";
+
+// An effect's settings as they count for the picture: switched off, only the class.
+QByteArray VisibleSettings(const QByteArray& settings)
+{
+    TXmlDocument xml;
+    xml.LoadFromBytes(settings);
+    const TXmlNode root = xml.Root();
+    if (root.ReadBool("Enabled", false))
+        return settings;
+    return root.ReadClassName().toUtf8();
+}
+
+// Compressed: the texts repeat their element names, and an undo step of many shapes holds one each.
+std::unique_ptr<plat::MemoryStream> EncodeSettings(const TEffectSettings& settings)
+{
+    plat::MemoryStream plain;
+    plat::BinaryWriter writer(plain);
+    writer.WriteInt32(std::int32_t(settings.size()));
+    for (const QByteArray& effect : settings)
+        writer.WriteCountedBytes(effect);
+    return std::make_unique<plat::MemoryStream>(qCompress(plain.Data()));
+}
+
+TEffectSettings DecodeSettings(const plat::MemoryStream& data)
+{
+    plat::MemoryStream plain(qUncompress(data.Data()));
+    if (plain.Size() == 0)
+        throw Exception(QStringLiteral("Invalid effect settings in an undo record"));
+    plat::BinaryReader reader(plain);
+    const std::int32_t count = reader.ReadInt32();
+    if (count < 0 || count > kMaxShapeEffects)
+        throw Exception(QStringLiteral("Invalid effect count in an undo record: %1").arg(count));
+    TEffectSettings settings;
+    settings.reserve(std::size_t(count));
+    for (std::int32_t i = 0; i < count; ++i)
+        settings.push_back(reader.ReadCountedBytes(reader.Remaining()));
+    return settings;
+}
 
 float ClampMargin(float value)
 {
@@ -88,6 +130,83 @@ void TdtpEffectShape::Clear()
 {
     FEffects.clear();
     TdtpShape::Clear();
+}
+
+bool SameVisibleEffects(const TEffectSettings& a, const TEffectSettings& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && VisibleSettings(a[i]) != VisibleSettings(b[i]))
+            return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Undo of effect changes
+
+TEffectSettings TdtpEffectShape::EffectSettings()
+{
+    TEffectSettings settings;
+    settings.reserve(FEffects.size());
+    for (auto& effect : FEffects) {
+        TXmlDocument xml;
+        effect->SaveSettingsToXmlNode(xml.CreateRoot(kSettingsRoot));
+        settings.push_back(xml.SaveRootToBytes());
+    }
+    return settings;
+}
+
+void TdtpEffectShape::RecordEffectSettings(const TEffectSettings& settings)
+{
+    if (RecordsUndo())
+        FileUndoCommand(std::make_unique<TdtpCommand>(ukEffects, ShapeId(), QStringLiteral("Effects"),
+                                                      QString(), EncodeSettings(settings)));
+}
+
+void TdtpEffectShape::SetEffectSettings(const TEffectSettings& settings)
+{
+    // Parsed first: a damaged record changes nothing.
+    std::vector<TXmlDocument> parsed(settings.size());
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        parsed[i].LoadFromBytes(settings[i]);
+        if (!parsed[i].Root())
+            throw Exception(QStringLiteral("Invalid effect settings in an undo record"));
+    }
+    const TEffectSettings current = EffectSettings();
+    RecordEffectSettings(current);
+    Invalidate();
+    TShapeUpdate update(*this);
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        const TXmlNode node = parsed[i].Root();
+        const QString className = node.ReadClassName();
+        TdtpEffect* effect = GetEffects(int(i));
+        if (effect && effect->ClassName() == className) {
+            if (current[i] == settings[i])
+                continue;
+        } else {
+            if (effect)
+                DeleteEffect(int(i));
+            auto fresh = EffectClassByName(className).Create();
+            effect = fresh.get();
+            InsertEffect(int(i), std::move(fresh));
+        }
+        effect->LoadSettingsFromXmlNode(node);
+        effect->Prepare();
+    }
+    while (GetEffectCount() > int(settings.size()))
+        DeleteEffect(GetEffectCount() - 1);
+    UpdateShape();
+    Changed();
+}
+
+bool TdtpEffectShape::ExecuteUndo(TdtpCommand& command)
+{
+    if (command.Kind != ukEffects || command.ShapeId == 0 || command.ShapeId != ShapeId())
+        return TdtpShape::ExecuteUndo(command);
+    if (command.Data)
+        SetEffectSettings(DecodeSettings(*command.Data));
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

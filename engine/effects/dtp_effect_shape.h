@@ -15,6 +15,14 @@ constexpr int kMaxShapeEffects = plat::kFuzzCaps ? 16 : 1000;
 // cache cap stays the only limit on cache sizes.
 constexpr float kMaxDrawMargin = 100000;
 
+// The settings of a shape's effect list, one compact XML text per effect in list order (pictures
+// left out): what an undo step of effect changes keeps.
+using TEffectSettings = std::vector<QByteArray>;
+
+// The two lists draw the same: the same classes in the same order, and the same settings for every
+// effect that is switched on (a switched-off effect counts by its class alone).
+bool SameVisibleEffects(const TEffectSettings& a, const TEffectSettings& b);
+
 class TdtpEffectShape : public TdtpShape {
 public:
     TdtpEffectShape();
@@ -30,6 +38,16 @@ public:
     void Clear() override;
     void LoadFromXmlNode(TXmlNode node) override;
     void SaveToXmlNode(TXmlNode node) override;
+    // Effects commands give the list its recorded settings; the rest as the base.
+    bool ExecuteUndo(TdtpCommand& command) override;
+
+    // Effect setters record nothing; whoever changes effects records the settings from before the
+    // change as one undo command, which gives them back and records the settings it replaces.
+    TEffectSettings EffectSettings();
+    void RecordEffectSettings(const TEffectSettings& settings);
+    // Effects of the recorded class at their index keep their objects and pictures; others are made
+    // anew, and effects beyond the recorded count go. One change notice at the end.
+    void SetEffectSettings(const TEffectSettings& settings);
 
     // The list takes the effect; returns its index, -1 (nothing done) for none.
     int AddEffect(std::unique_ptr<TdtpEffect> effect);

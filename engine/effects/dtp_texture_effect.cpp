@@ -130,11 +130,7 @@ void TdtpTextureEffect::CollectArchiveNames(QStringList& names)
 
 void TdtpTextureEffect::LoadFromXmlNode(TXmlNode node)
 {
-    TdtpReplacementEffect::LoadFromXmlNode(node);
-    FOffsetX = node.ReadSingle("OffsetX", 0);
-    FOffsetY = node.ReadSingle("OffsetY", 0);
-    FRenderDpm = node.ReadSingle("RenderDpm", 0);
-    FTiled = node.ReadBool("Tiled", false);
+    LoadSettingsFromXmlNode(node);
     FTexture->SetDocument(Shape() ? Shape()->Document() : nullptr);
     if (const TXmlNode texture = node.NodeByName("Texture"))
         FTexture->LoadFromXmlNode(texture);
@@ -144,11 +140,25 @@ void TdtpTextureEffect::LoadFromXmlNode(TXmlNode node)
 
 void TdtpTextureEffect::SaveToXmlNode(TXmlNode node)
 {
+    SaveSettingsToXmlNode(node);
+    node.Delete("Texture");
+    FTexture->SaveToXmlNode(node.NodeNew("Texture"));
+}
+
+void TdtpTextureEffect::LoadSettingsFromXmlNode(TXmlNode node)
+{
+    TdtpReplacementEffect::LoadFromXmlNode(node);
+    FOffsetX = node.ReadSingle("OffsetX", 0);
+    FOffsetY = node.ReadSingle("OffsetY", 0);
+    FRenderDpm = node.ReadSingle("RenderDpm", 0);
+    FTiled = node.ReadBool("Tiled", false);
+}
+
+void TdtpTextureEffect::SaveSettingsToXmlNode(TXmlNode node)
+{
     TdtpReplacementEffect::SaveToXmlNode(node);
     node.WriteSingle("OffsetX", FOffsetX, 0);
     node.WriteSingle("OffsetY", FOffsetY, 0);
     node.WriteSingle("RenderDpm", FRenderDpm, 0);
     node.WriteBool("Tiled", FTiled, false);
-    node.Delete("Texture");
-    FTexture->SaveToXmlNode(node.NodeNew("Texture"));
 }

@@ -25,6 +25,8 @@ public:
     void CollectArchiveNames(QStringList& names) override;
     void LoadFromXmlNode(TXmlNode node) override;
     void SaveToXmlNode(TXmlNode node) override;
+    void SaveSettingsToXmlNode(TXmlNode node) override;
+    void LoadSettingsFromXmlNode(TXmlNode node) override;
 
     // The picture; loading a file into it counts as a change of the effect.
     TdtpBitmapResource& Texture() { return *FTexture; }

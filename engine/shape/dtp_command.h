@@ -13,6 +13,8 @@ public:
     static constexpr std::uint8_t kPropertyChange = 0;
     static constexpr std::uint8_t kChildInserted = 1;
     static constexpr std::uint8_t kChildDeleted = 2;
+    // The settings of a shape's whole effect list, in Data.
+    static constexpr std::uint8_t kEffectsChanged = 3;
 
     TdtpCommand(std::uint8_t kind, std::int32_t shapeId, QString propertyName, QString value);
     // Takes the stream and rewinds it to its start.
@@ -26,6 +28,7 @@ public:
     bool Group = false;
     QString PropertyName;
     // Child-deleted commands: int32 index, int32 shape id, int32 length and the shape's snapshot.
+    // Effects commands, compressed: int32 count, then per effect an int32 length and its settings' XML.
     std::unique_ptr<plat::MemoryStream> Data;
     QString Value;
 

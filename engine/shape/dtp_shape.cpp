@@ -233,12 +233,23 @@ void TdtpShape::RecordIntegerChange(std::uint8_t kind, const QString& name, std:
 
 void TdtpShape::RecordPropertyChange(std::uint8_t kind, const QString& name, const QString& value)
 {
+    if (RecordsUndo())
+        FileUndoCommand(std::make_unique<TdtpCommand>(kind, FShapeId, name, value));
+}
+
+bool TdtpShape::RecordsUndo() const
+{
+    return FDocument && (FDocument->UndoEnabled() || FDocument->IsUndoing());
+}
+
+void TdtpShape::FileUndoCommand(std::unique_ptr<TdtpCommand> command)
+{
     if (!FDocument)
         return;
     if (FDocument->UndoEnabled())
-        FDocument->AddUndoCommand(std::make_unique<TdtpCommand>(kind, FShapeId, name, value));
+        FDocument->AddUndoCommand(std::move(command));
     else if (FDocument->IsUndoing())
-        FDocument->AddRedoCommand(std::make_unique<TdtpCommand>(kind, FShapeId, name, value));
+        FDocument->AddRedoCommand(std::move(command));
 }
 
 void TdtpShape::RecordEnumChange(std::uint8_t kind, const QString& name, int value)
@@ -262,22 +273,15 @@ void TdtpShape::RecordShapeSnapshot(std::uint8_t kind, TdtpShape* child)
 
 bool TdtpShape::FileShapeSnapshot(std::uint8_t kind, TdtpShape* child)
 {
-    if (kind != ukChildDeleted || !child || !FDocument)
-        return false;
-    const bool toUndo = FDocument->UndoEnabled();
-    if (!toUndo && !FDocument->IsUndoing())
+    if (kind != ukChildDeleted || !child || !RecordsUndo())
         return false;
     auto data = std::make_unique<plat::MemoryStream>();
     plat::BinaryWriter writer(*data);
     writer.WriteInt32(child->GetIndex());
     writer.WriteInt32(child->ShapeId());
     writer.WriteCountedBytes(ShapeToXmlText(*child));
-    auto command = std::make_unique<TdtpCommand>(ukChildDeleted, FShapeId, QStringLiteral("ClassName"),
-                                                 child->ClassName(), std::move(data));
-    if (toUndo)
-        FDocument->AddUndoCommand(std::move(command));
-    else
-        FDocument->AddRedoCommand(std::move(command));
+    FileUndoCommand(std::make_unique<TdtpCommand>(ukChildDeleted, FShapeId, QStringLiteral("ClassName"),
+                                                  child->ClassName(), std::move(data)));
     return true;
 }
 

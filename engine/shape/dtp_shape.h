@@ -54,7 +54,7 @@ enum : std::uint16_t {
 constexpr std::uint16_t kDefaultAnchors = akDefault | akLeftLock | akTopLock; // 97
 
 // Undo command kinds a shape records.
-enum : std::uint8_t { ukProperty = 0, ukChildInserted = 1, ukChildDeleted = 2 };
+enum : std::uint8_t { ukProperty = 0, ukChildInserted = 1, ukChildDeleted = 2, ukEffects = 3 };
 
 // Font style bits of undo texts.
 enum : int { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
@@ -421,6 +421,10 @@ protected:
     void DeleteUnsharedTempStreams(TdtpShape& child);
     // Files the undo record of a child about to leave; false when nothing was recorded.
     bool FileShapeSnapshot(std::uint8_t kind, TdtpShape* child);
+    // The document takes commands now: undo is enabled, or an undo is being executed.
+    bool RecordsUndo() const;
+    // To the undo list, or to the redo list while an undo executes; dropped otherwise.
+    void FileUndoCommand(std::unique_ptr<TdtpCommand> command);
     std::vector<std::unique_ptr<TdtpShape>>& ShapeList() { return FShapes; }
     // A point of the shape's own coordinates as a corner of a screen region (held to a range where
     // regions stay cheap).

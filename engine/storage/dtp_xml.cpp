@@ -756,6 +756,14 @@ void TXmlDocument::LoadFromBytes(QByteArrayView bytes)
     }
 }
 
+QByteArray TXmlDocument::SaveRootToBytes() const
+{
+    QByteArray out;
+    if (const TXmlNode root = Root())
+        WriteCompact(out, root.Handle());
+    return out;
+}
+
 QByteArray TXmlDocument::SaveToBytes(bool readable) const
 {
     QByteArray out(kDeclaration);

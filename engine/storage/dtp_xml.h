@@ -162,6 +162,8 @@ public:
     void LoadFromBytes(QByteArrayView bytes);
     // The declaration and the root, compact or in the readable form.
     QByteArray SaveToBytes(bool readable = false) const;
+    // The root alone, compact, without the declaration: small texts kept in memory.
+    QByteArray SaveRootToBytes() const;
 
 private:
     std::unique_ptr<pugi::xml_document> FDoc;

@@ -6,6 +6,7 @@
 #include "app/main/sync/shape_names.h"
 #include "app/main/sync/tool_scopes.h"
 #include "app/services/app_state.h"
+#include "app/services/routines/effect_steps.h"
 #include "app/services/routines/routine_state.h"
 #include "app/services/routines/shape_factory.h"
 #include "app/services/units.h"
@@ -108,6 +109,7 @@ void TDocumentEvents::SelectionChanged()
     state.EffectChanged = false;
     state.ChangedEffectSlot = svc::kNoEffectSlot;
     state.ActiveFillSlot = svc::kNoEffectSlot;
+    svc::EndEffectSession();
 }
 
 void TDocumentEvents::RecordCancelBaselines(const std::vector<TdtpShape*>& shapes)

@@ -3,6 +3,7 @@
 #include "app/main/main_context.h"
 #include "app/main/tools/tool_binding.h"
 #include "app/services/routines/effect_routines.h"
+#include "app/services/routines/effect_steps.h"
 #include "app/services/routines/selection_routines.h"
 #include "app/widgets/color_picker_button.h"
 #include "app/widgets/track_bar.h"
@@ -228,13 +229,14 @@ void TScreenPicker::ColourForShapes()
 {
     TdtpDocument& document = FContext.Document();
     const TColor colour = ColorOf(FContext, "cpbPicker");
+    // A picked colour is an undo step of its own.
     if (dynamic_cast<TdtpPolygonShape*>(document.GetSelection(0))) {
-        svc::SetSelectionFillColor(document, colour);
+        svc::SingleEffectStep(document, [&] { svc::SetSelectionFillColor(document, colour); });
         // Every fill swatch shows it; their own handlers would apply it once more.
         for (const char* name : {"CpbshapesFillColor", "CcbFillColor", "cpbAdvPolFillCol"})
             ShowColor(FContext, name, colour);
     } else {
-        svc::SetSelectionSolidColor(document, colour);
+        svc::SingleEffectStep(document, [&] { svc::SetSelectionSolidColor(document, colour); });
     }
 }
 

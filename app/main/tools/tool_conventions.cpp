@@ -8,6 +8,7 @@
 #include "app/main/tools/effect_tools/effect_choose.h"
 #include "app/main/tools/tool_binding.h"
 #include "app/services/routines/effect_routines.h"
+#include "app/services/routines/effect_steps.h"
 #include "app/services/routines/routine_state.h"
 #include "app/services/routines/selection_routines.h"
 #include "engine/document/dtp_document.h"
@@ -61,6 +62,24 @@ void ClearEffectChange()
     svc::RoutineState().ChangedEffectSlot = svc::kNoEffectSlot;
 }
 
+// The slot off and the bar's own values back in every selected shape, in order: the last change of
+// the bar's undo step.
+void CancelSelection(IMainContext& context, int slot, TRestore restore)
+{
+    TToolSyncPause pause;
+    svc::TEffectStep step(context.Document());
+    for (TdtpShape* shape : context.Document().SelectedShapes()) {
+        if (!shape)
+            continue;
+        svc::SwitchSlot(shape, slot, false);
+        if (restore == TRestore::Solid || restore == TRestore::Gradient)
+            RestoreSolid(context, *shape);
+        if (restore == TRestore::Gradient || restore == TRestore::Polygon)
+            RestorePolygon(*shape);
+    }
+    step.Close();
+}
+
 } // namespace
 
 void SetSelectionOpacity(IMainContext& context, int value)
@@ -77,6 +96,7 @@ void SetSelectionOpacity(IMainContext& context, int value)
 
 void ApplyBar(IMainContext& context, int fillSlot)
 {
+    svc::EndEffectSession();
     ClearEffectChange();
     if (fillSlot >= 0)
         svc::RoutineState().ActiveFillSlot = fillSlot;
@@ -85,18 +105,9 @@ void ApplyBar(IMainContext& context, int fillSlot)
 
 void CancelBar(IMainContext& context, int slot, TRestore restore)
 {
-    {
-        TToolSyncPause pause;
-        for (TdtpShape* shape : context.Document().SelectedShapes()) {
-            if (!shape)
-                continue;
-            svc::SwitchSlot(shape, slot, false);
-            if (restore == TRestore::Solid || restore == TRestore::Gradient)
-                RestoreSolid(context, *shape);
-            if (restore == TRestore::Gradient || restore == TRestore::Polygon)
-                RestorePolygon(*shape);
-        }
-    }
+    CancelSelection(context, slot, restore);
+    // A session that Cancel put back as it looked leaves no step that Undo would seem to skip.
+    svc::EndEffectSession(true);
     if (restore == TRestore::Opacity)
         SetSelectionOpacity(context, 255);
     else if (restore == TRestore::PictureOpacity)

@@ -88,7 +88,9 @@ struct TSlotOptions {
 template <class T, class F>
 void ForSlot(TdtpDocument& document, int k, F set, const TSlotOptions& options = {})
 {
-    const bool ran = RunOnSelection(document, options.Routine, [&](TdtpShape& shape) {
+    TRoutineOptions routine = options.Routine;
+    routine.EffectStep = true;
+    const bool ran = RunOnSelection(document, routine, [&](TdtpShape& shape) {
         RoutineState().CurrentEffectShape = &shape;
         if (T* effect = EffectSlot<T>(&shape, k)) {
             if (options.SwitchOn)
@@ -103,7 +105,7 @@ void ForSlot(TdtpDocument& document, int k, F set, const TSlotOptions& options =
 // The pattern visiting every selected shape, recording slot k afterwards.
 template <class F> void ForShapes(TdtpDocument& document, int k, F visit)
 {
-    if (RunOnSelection(document, {}, [&](TdtpShape& shape) {
+    if (RunOnSelection(document, {.EffectStep = true}, [&](TdtpShape& shape) {
             RoutineState().CurrentEffectShape = &shape;
             visit(shape);
         }))
@@ -261,7 +263,7 @@ void SetSelectionFillReplace(TdtpDocument& document, TColor color, const QString
         replace = rpGreen;
     else if (color == clBlue)
         replace = rpBlue;
-    RunOnSelection(document, {TRoutineGuard::Standard, false}, [&](TdtpShape& shape) {
+    RunOnSelection(document, {.PauseToolSync = false, .EffectStep = true}, [&](TdtpShape& shape) {
         RoutineState().CurrentEffectShape = &shape;
         auto* effect = dynamic_cast<TdtpReplacementEffect*>(ConventionalSlot(&shape, k));
         if (!effect)
@@ -364,7 +366,7 @@ void SetSelectionGradientReplace(TdtpDocument& document, const QString& channel)
 
 void SetSelectionGradientPreset(TdtpDocument& document, int preset)
 {
-    RunOnSelection(document, {TRoutineGuard::Standard, false}, [&](TdtpShape& shape) {
+    RunOnSelection(document, {.PauseToolSync = false, .EffectStep = true}, [&](TdtpShape& shape) {
         RoutineState().CurrentEffectShape = &shape;
         SetTextFontColor(shape, kReplaceBlue);
         if (auto* e = EffectSlot<TdtpGradientEffect>(&shape, kSlotGradient)) {

@@ -4,8 +4,12 @@
 #include "engine/effects/dtp_effect_shape.h"
 #include "platform/color.h"
 
+#include <QObject>
+#include <QPointer>
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 class TdtpShape;
 
@@ -49,6 +53,21 @@ struct TCancelBaseline {
     TColor FontColor = 0;
 };
 
+// The effect change a bar has open: one undo step from its first change until Apply or Cancel
+// (effect_steps.h).
+struct TEffectSession {
+    QPointer<QObject> Document;
+    // The selection the session works on, in order.
+    std::vector<std::int32_t> ShapeIds;
+    // Each shape's effect settings when the session began, and the shapes whose record is filed.
+    std::unordered_map<std::int32_t, TEffectSettings> Before;
+    std::unordered_set<std::int32_t> Recorded;
+    // The commands of the session's step, and the undo list's revision when the session last added
+    // to it: the step can go on only while it is the newest.
+    int Commands = 0;
+    std::uint64_t Revision = 0;
+};
+
 struct TRoutineState {
     // Set by the main window while it fills its tool controls from a shape: routines then do nothing.
     bool ShapeToolsLoading = false;
@@ -62,6 +81,9 @@ struct TRoutineState {
     int InsertMode = 1;
     // The shape whose effects were last set up or changed; not an owner, cleared when it is destroyed.
     TdtpShape* CurrentEffectShape = nullptr;
+    TEffectSession EffectSession;
+    // Effect steps open now; the inner ones leave the recording to the outermost.
+    int EffectStepDepth = 0;
     // What Cancel of a colour panel puts back.
     TColor SavedFontColor = 0;
     TColor SavedFillColor = 0;

@@ -1,12 +1,14 @@
 #include "app/services/routines/selection_update.h"
 
 #include "app/services/main_window_link.h"
+#include "app/services/routines/effect_steps.h"
 #include "app/services/routines/routine_state.h"
 #include "engine/document/dtp_document.h"
 
 #include <QGuiApplication>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace svc {
@@ -131,6 +133,10 @@ bool RunOnSelection(TdtpDocument& document, const TRoutineOptions& options,
     if (!RoutineMayRun(document, options.Guard))
         return false;
     TToolSyncPause pause(options.PauseToolSync);
+    // Opened before the bracket so that it closes after it.
+    std::optional<TEffectStep> effectStep;
+    if (options.EffectStep)
+        effectStep.emplace(document);
     std::unique_ptr<TSelectionUpdate> bracket;
     if (options.Bracket)
         bracket = std::make_unique<TSelectionUpdate>(&document);
@@ -139,6 +145,8 @@ bool RunOnSelection(TdtpDocument& document, const TRoutineOptions& options,
         visit(*shape);
     if (bracket)
         bracket->Close();
+    if (effectStep)
+        effectStep->Close();
     return true;
 }
 

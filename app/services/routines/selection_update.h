@@ -51,6 +51,8 @@ struct TRoutineOptions {
     // ToolSyncEnabled off during the change.
     bool PauseToolSync = true;
     bool Bracket = true;
+    // The change is one of the selection's effects: an undo step of the effects (effect_steps.h).
+    bool EffectStep = false;
 };
 
 // The guard alone: true when a routine of that guard may run now.

@@ -4,6 +4,7 @@
 #include "app/services/folders.h"
 #include "app/services/main_window_link.h"
 #include "app/services/outside_world.h"
+#include "app/services/routines/effect_steps.h"
 #include "app/services/routines/routine_state.h"
 #include "engine/document/dtp_document.h"
 #include "engine/document/dtp_document_scopes.h"
@@ -300,26 +301,29 @@ void ApplyShapeMask(TdtpDocument& document, const QString& maskName)
     mask->SetStyle(kMaskStyleBuiltIn);
     static const std::pair<const char*, TMaskShape> names[] = {
         {"star", mshStar}, {"Ellipse", mshEllipse}, {"Rect", mshRoundRect}};
-    for (const auto& [name, maskShape] : names) {
-        if (maskName != QLatin1String(name))
-            continue;
-        mask->SetShape(maskShape);
-        // Only a mask effect at 12 is the old shape mask (an effect appended later may sit there).
-        if (EffectSlot<TdtpMaskEffect>(shape, kSlotShapeMask))
-            shape->DeleteEffect(kSlotShapeMask);
-    }
+    for (const auto& [name, maskShape] : names)
+        if (maskName == QLatin1String(name))
+            mask->SetShape(maskShape);
     effect->AddMask(std::move(mask));
-    if (shape->GetEffectCount() >= kEffectSlotCount && !EffectSlot<TdtpMaskEffect>(shape, kSlotShapeMask))
-        shape->InsertEffect(kSlotShapeMask, std::move(effect));
+    SingleEffectStep(document, [&] {
+        for (const auto& [name, maskShape] : names)
+            // Only a mask effect at 12 is the old shape mask (an effect appended later may sit there).
+            if (maskName == QLatin1String(name) && EffectSlot<TdtpMaskEffect>(shape, kSlotShapeMask))
+                shape->DeleteEffect(kSlotShapeMask);
+        if (shape->GetEffectCount() >= kEffectSlotCount && !EffectSlot<TdtpMaskEffect>(shape, kSlotShapeMask))
+            shape->InsertEffect(kSlotShapeMask, std::move(effect));
+    });
 }
 
 void RemoveShapeMask(TdtpDocument& document)
 {
-    for (TdtpShape* shape : document.SelectedShapes()) {
-        RoutineState().CurrentEffectShape = shape;
-        if (EffectSlot<TdtpMaskEffect>(shape, kSlotShapeMask))
-            static_cast<TdtpEffectShape*>(shape)->DeleteEffect(kSlotShapeMask);
-    }
+    SingleEffectStep(document, [&] {
+        for (TdtpShape* shape : document.SelectedShapes()) {
+            RoutineState().CurrentEffectShape = shape;
+            if (EffectSlot<TdtpMaskEffect>(shape, kSlotShapeMask))
+                static_cast<TdtpEffectShape*>(shape)->DeleteEffect(kSlotShapeMask);
+        }
+    });
 }
 
 } // namespace svc

@@ -7,6 +7,7 @@
 #include "app/main/tools/tool_conventions.h"
 #include "app/services/colour/picked_color.h"
 #include "app/services/routines/effect_routines.h"
+#include "app/services/routines/effect_steps.h"
 #include "app/services/routines/routine_state.h"
 #include "engine/document/dtp_document.h"
 
@@ -32,9 +33,13 @@ std::function<int(int page)>& PalettesRunner()
 
 void BindSolidBar(IMainContext& context)
 {
-    for (const char* name : {"CbMonoColor", "CcoObjectColor"})
-        OnColor(context, name,
-                [&context](TColor color) { svc::SetSelectionSolidColor(context.Document(), color); });
+    OnColor(context, "CbMonoColor",
+            [&context](TColor color) { svc::SetSelectionSolidColor(context.Document(), color); });
+    // The dock's colour has no Apply or Cancel: each colour is an undo step of its own.
+    OnColor(context, "CcoObjectColor", [&context](TColor color) {
+        TdtpDocument& document = context.Document();
+        svc::SingleEffectStep(document, [&] { svc::SetSelectionSolidColor(document, color); });
+    });
     OnClick(context, "AdvGlowMenuButtonColor", [&context] { OpenPalettes(context, "CbMonoColor"); });
     OnClick(context, "AdvGlowButton32", [&context] { OpenPalettes(context, "CcoObjectColor"); });
     auto* bar = context.Control<TRibbonToolBar>(QStringLiteral("AdvToolBarSolid"));

@@ -1,0 +1,44 @@
+#pragma once
+// Undo of effect changes. Effect setters record nothing, so the routines that change the selection's
+// effects record, per shape, the settings its effect list had before. The changes a bar makes from
+// its first one until Apply or Cancel are one session and one undo step, however many positions a
+// slider passed. A session goes on only while its step is the newest in the undo list and the
+// selection is the same: any other undoable change, an undo or another selection begins a new step.
+#include <functional>
+
+class TdtpDocument;
+
+namespace svc {
+
+// Around one change of the selected shapes' effects: goes on with the open session or begins one,
+// and files the earlier settings of every shape whose effects changed. A step inside a step adds
+// nothing of its own.
+class TEffectStep {
+public:
+    explicit TEffectStep(TdtpDocument& document);
+    // Closes what is still open; errors of the close are dropped here.
+    ~TEffectStep();
+    TEffectStep(const TEffectStep&) = delete;
+    TEffectStep& operator=(const TEffectStep&) = delete;
+
+    // Files the records and ends the undo group; an error passes on, with the group closed.
+    void Close();
+
+private:
+    TdtpDocument& FDocument;
+    bool FOpen = true;
+    bool FOuter = false;
+    int FCountBefore = 0;
+};
+
+// Ends the open session: the next effect change is a step of its own. With dropUnseen (Cancel), a
+// step that holds nothing but effect records and leaves every shape looking as it did before the
+// session leaves the undo list, so that Undo goes on with the change before it.
+void EndEffectSession(bool dropUnseen = false);
+
+// A change of effects that no Apply or Cancel ends (a colour of the dock, a picked colour, a shape
+// mask): an undo step of its own, joining no session before it and leaving none open after it. While
+// the tool panels load, the change runs alone (it changes nothing then).
+void SingleEffectStep(TdtpDocument& document, const std::function<void()>& change);
+
+} // namespace svc
