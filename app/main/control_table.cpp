@@ -63,8 +63,7 @@ QWidget* Make(const TControlSpec& spec, QWidget* parent)
         return new QRadioButton(text, parent);
     case K::Combo:
     case K::EditCombo: {
-        auto* combo = new QComboBox(parent);
-        combo->setEditable(spec.Kind == K::EditCombo);
+        auto* combo = spec.Kind == K::EditCombo ? NewNumberComboBox(parent) : new QComboBox(parent);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->addItems(Items(spec.Items));
         return combo;
@@ -159,6 +158,16 @@ QWidget* Make(const TControlSpec& spec, QWidget* parent)
 }
 
 } // namespace
+
+QComboBox* NewNumberComboBox(QWidget* parent)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    // Inline completion would turn a typed 7 into the listed 72 on Return.
+    combo->setCompleter(nullptr);
+    return combo;
+}
 
 QGridLayout* BuildControls(QWidget* parent, std::span<const TControlSpec> table, TControlIndex& index)
 {

@@ -4,6 +4,7 @@
 // table lays its controls out left to right; Break() starts a new line.
 #include <span>
 
+class QComboBox;
 class QGridLayout;
 class QWidget;
 class TControlIndex;
@@ -18,7 +19,7 @@ enum class TControlKind {
     Check,
     Radio,
     Combo,     // a drop-down list
-    EditCombo, // a combo box the user may type into (no insertion of typed items)
+    EditCombo, // a number box the user may type into or choose from (NewNumberComboBox)
     FontCombo,
     Edit,     // a line edit; Length bounds typing and pasting
     Slider,   // the slider wrapper, horizontal
@@ -165,3 +166,7 @@ constexpr TControlSpec Wide(TControlSpec spec, int width)
 // Builds the table's controls as children of parent, laid out in a grid (added to parent's layout
 // when it has none), and registers every named one. Returns the grid.
 QGridLayout* BuildControls(QWidget* parent, std::span<const TControlSpec> table, TControlIndex& index);
+
+// An editable combo box whose typed text is the number its handlers read: typed text is neither
+// added to the list nor completed from it.
+QComboBox* NewNumberComboBox(QWidget* parent);

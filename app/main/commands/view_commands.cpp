@@ -28,6 +28,26 @@ namespace {
 constexpr double kMinZoom = 10;
 constexpr double kMaxZoom = 1000;
 
+// Puts a line edit's text and cursor back as typed after a change that wrote into it.
+class TKeepTyped {
+public:
+    explicit TKeepTyped(QLineEdit& edit) : FEdit(edit), FText(edit.text()), FCursor(edit.cursorPosition()) {}
+    ~TKeepTyped()
+    {
+        if (FEdit.text() == FText)
+            return;
+        FEdit.setText(FText);
+        FEdit.setCursorPosition(FCursor);
+    }
+    TKeepTyped(const TKeepTyped&) = delete;
+    TKeepTyped& operator=(const TKeepTyped&) = delete;
+
+private:
+    QLineEdit& FEdit;
+    QString FText;
+    int FCursor;
+};
+
 // The number of a zoom box's text; nothing for no number.
 std::optional<double> ZoomValue(const QString& text)
 {
@@ -78,10 +98,14 @@ void TViewCommands::Bind()
     for (QComboBox* box : {bar, ribbon}) {
         box->setInsertPolicy(QComboBox::NoInsert);
         connect(box, &QComboBox::activated, this, [this, box](int) { ApplyZoomText(box->currentText()); });
-        if (box->lineEdit()) {
-            connect(box->lineEdit(), &QLineEdit::textEdited, this,
-                    [this](const QString& text) { ApplyZoomText(text); });
-            box->lineEdit()->installEventFilter(this);
+        if (QLineEdit* edit = box->lineEdit()) {
+            connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& text) {
+                // The zoom shown back would end up in the middle of the number being typed: "1"
+                // gives 100 %, and the "5" that follows made "100%5". The box shows the zoom once left.
+                const TKeepTyped typing(*edit);
+                ApplyZoomText(text);
+            });
+            edit->installEventFilter(this);
         }
     }
     // The toggle starts as the rulers are.

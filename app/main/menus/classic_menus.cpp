@@ -1,6 +1,7 @@
 #include "app/main/menus/classic_menus.h"
 
 #include "app/main/control_index.h"
+#include "app/main/control_table.h"
 #include "app/main/menus/menu_tables.h"
 
 #include <QAction>
@@ -112,11 +113,9 @@ void BuildMenus(QMainWindow* window, TControlIndex& index)
         bar->hide();
     }
     // The bar's zoom box.
-    auto* zoom = new QComboBox(window);
+    auto* zoom = NewNumberComboBox(window);
     zoom->setObjectName(QStringLiteral("cmbZoom"));
     zoom->setToolTip(QObject::tr("Zoom Percentage"));
-    zoom->setEditable(true);
-    zoom->setInsertPolicy(QComboBox::NoInsert);
     index.Get<QToolBar>(QStringLiteral("FormatText"))->addWidget(zoom);
     index.Add(zoom);
     for (const TMenuTable& table : PopupMenus()) {

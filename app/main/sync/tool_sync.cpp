@@ -160,6 +160,17 @@ void FillGradient(const TWriter& w, TdtpGradientEffect& e)
     w.Slider("XTBgradientAlpha2", AlphaOf(e.Color2()));
 }
 
+// The shadow's controls from slot 1. A switched-off shadow shows its settings too: touching any one
+// control switches it on with the others as they stand.
+void FillShadow(const TWriter& w, const TdtpShadowEffect& e)
+{
+    w.Slider("XTBShadowBlurRadious", double(e.Blur()) / 15 * 1000);
+    w.Slider("XTBShadowVPosition", e.DeltaX());
+    w.Slider("XTBShadowHPosition", e.DeltaY());
+    w.Slider("XTBShadowOpacity2", double(e.Intensity()) / 2 * 1000);
+    w.Color("CcbShadowColor", e.Color());
+}
+
 } // namespace
 
 QString ShapeKindCode(const TdtpShape* shape)
@@ -426,13 +437,8 @@ void TToolSync::FillEffectControls(TdtpShape& shape)
         }
     }
     auto enabled = [](auto* effect) { return effect && effect->Enabled(); };
-    if (auto* e = svc::EffectSlot<TdtpShadowEffect>(&shape, svc::kSlotShadow); enabled(e)) {
-        w.Slider("XTBShadowBlurRadious", double(e->Blur()) / 15 * 1000);
-        w.Slider("XTBShadowVPosition", e->DeltaX());
-        w.Slider("XTBShadowHPosition", e->DeltaY());
-        w.Slider("XTBShadowOpacity2", double(e->Intensity()) / 2 * 1000);
-        w.Color("CcbShadowColor", e->Color());
-    }
+    if (auto* e = svc::EffectSlot<TdtpShadowEffect>(&shape, svc::kSlotShadow))
+        FillShadow(w, *e);
     if (auto* e = svc::EffectSlot<TdtpTextureEffect>(&shape, svc::kSlotTexture); enabled(e)) {
         w.Check("CbImageTiled", e->Tiled());
         w.Enable("XTBImageHdisp", e->Tiled());
@@ -490,12 +496,10 @@ void TToolSync::ResetEffectControls()
         radio->setAutoExclusive(true);
     }
     w.Slider("XTBShadowOpacity", 255);
-    w.Slider("XTBShadowOpacity2", 700);
-    w.Slider("XTBShadowBlurRadious", 1);
-    for (const char* name : {"CcbShadowColor", "CcbFrameColor", "CcbBlurColor"})
+    // A new shadow's own settings: what the first touch of a shadow control switches on.
+    FillShadow(w, TdtpShadowEffect());
+    for (const char* name : {"CcbFrameColor", "CcbBlurColor"})
         w.Color(name, plat::clBlack);
-    w.Slider("XTBShadowHPosition", 0);
-    w.Slider("XTBShadowVPosition", 0);
     w.Check("CbImageTiled", false);
     for (const char* name : {"XTBImageHdisp", "XTBImageVdisp"}) {
         w.Enable(name, false);

@@ -16,30 +16,61 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScopedValueRollback>
+#include <optional>
 
 namespace {
 
 using namespace tools;
 
-// Runs a handler when the mouse enters the watched widget.
-class TEnterHook : public QObject {
+// The ribbon's font box borrows the Advanced Tools dock while the mouse is over it: the dock is
+// pinned when the mouse enters the box, and choosing a font gives it back the auto-hide it had before.
+// A change the user makes to the dock meanwhile is theirs to keep.
+class TBorrowedDock : public QObject {
 public:
-    TEnterHook(QWidget* watched, std::function<void()> entered)
-        : QObject(watched), FEntered(std::move(entered))
+    TBorrowedDock(QWidget* box, TDockPanel* dock) : QObject(box), FDock(dock)
     {
-        watched->installEventFilter(this);
+        box->installEventFilter(this);
+        connect(dock, &TDockPanel::AutoHideChanged, this, [this] {
+            if (!FSetting)
+                FAutoHideBefore.reset();
+        });
+    }
+
+    void GiveBack()
+    {
+        if (!FAutoHideBefore)
+            return;
+        const bool autoHide = *FAutoHideBefore;
+        FAutoHideBefore.reset();
+        Set(autoHide);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Enter)
-            Quietly(FEntered);
+        if (event->type() == QEvent::Enter && FDock) {
+            // Entering again before a choice keeps the state from the first time.
+            if (!FAutoHideBefore)
+                FAutoHideBefore = FDock->AutoHide();
+            Set(false);
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    std::function<void()> FEntered;
+    void Set(bool autoHide)
+    {
+        if (!FDock)
+            return;
+        const QScopedValueRollback setting(FSetting, true);
+        Quietly([&] { FDock->SetAutoHide(autoHide); });
+    }
+
+    QPointer<TDockPanel> FDock;
+    std::optional<bool> FAutoHideBefore;
+    bool FSetting = false;
 };
 
 // Each family once, by the name the text engine looks it up by; shown in its own face unless
@@ -93,14 +124,9 @@ void BindFrameControls(IMainContext& context)
     QStringList families;
     Quietly([&] { families = context.Document().FontManager().Library().Families(); });
     BindFontBox(context, "AdvHomeTextFont", families, {});
-    // The ribbon's font box borrows the Advanced Tools dock while the mouse is over it; choosing a
-    // font lets the dock hide itself again.
-    auto advancedTools = [&context](bool autoHide) {
-        context.Control<TDockPanel>(QStringLiteral("dockPanelRight3"))->SetAutoHide(autoHide);
-    };
-    BindFontBox(context, "AdvHomeTextFont11", families, [advancedTools] { advancedTools(true); });
-    new TEnterHook(context.Control<QWidget>(QStringLiteral("AdvHomeTextFont11")),
-                   [advancedTools] { advancedTools(false); });
+    auto* borrowed = new TBorrowedDock(context.Control<QWidget>(QStringLiteral("AdvHomeTextFont11")),
+                                       context.Control<TDockPanel>(QStringLiteral("dockPanelRight3")));
+    BindFontBox(context, "AdvHomeTextFont11", families, [borrowed] { borrowed->GiveBack(); });
     auto* size = context.Control<QComboBox>(QStringLiteral("AdvComboBoxFontSize"));
     QObject::connect(size, &QComboBox::textActivated, size,
                      [&context](const QString& text) { Quietly([&] { FontSizeTyped(context, text); }); });

@@ -180,13 +180,13 @@ TEST_F(ToolSyncTest, WithoutSelectionTheEffectControlsKeepTheirNeutralValues)
     Doc().DeselectAll();
     Form->RefreshShapeTools();
     EXPECT_EQ(Form->FocusedShape(), nullptr);
-    // The reset of the last shape reload stays; nothing else is filled.
+    // The reset of the last shape reload stays; nothing else is filled. The shadow controls show a
+    // new shadow's own settings (intensity 0.7, blur 1.5 mm, offsets 2 and 1 mm).
     Form->ToolSync().ResetEffectControls();
     const std::pair<const char*, int> neutral[] = {
-        {"XTBShadowOpacity", 255},      {"XTBShadowOpacity2", 700},
-        {"XTBShadowBlurRadious", 1},    {"XTBHue", 0},
-        {"XiTrackBarBlurOpacity", 255}, {"XTBgradientAlpha1", 255},
-        {"SepiaTrackbar", 0},
+        {"XTBShadowOpacity", 255},      {"XTBShadowOpacity2", 350}, {"XTBShadowBlurRadious", 100},
+        {"XTBShadowVPosition", 2},      {"XTBShadowHPosition", 1},  {"XTBHue", 0},
+        {"XiTrackBarBlurOpacity", 255}, {"XTBgradientAlpha1", 255}, {"SepiaTrackbar", 0},
     };
     for (const auto& [name, value] : neutral)
         EXPECT_EQ(Pos(name), value) << name;

@@ -4,6 +4,7 @@
 #include "app/main/ribbon/ribbon.h"
 #include "app/services/routines/routine_state.h"
 #include "engine/document/dtp_document_editor.h"
+#include "engine/effects/dtp_shadow_effect.h"
 #include "engine/page/dtp_page.h"
 #include "engine/shapes/dtp_polygon_shape.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
@@ -215,10 +216,12 @@ TEST_F(CanvasSelectionTest, WithNothingSelectedTheControlsShowNoShapesValues)
     auto* rect = Add<TdtpRectangleShape>(false, 70, 50);
     rect->SetDocLeft(30);
     rect->SetDocTop(25);
+    svc::EffectSlot<TdtpShadowEffect>(rect, svc::kSlotShadow)->SetBlur(6);
     ClickCanvas(At(60, 45));
     ASSERT_EQ(Doc().GetSelection(0), rect);
     EXPECT_EQ(Spin("spinAlWidth"), 70);
     EXPECT_EQ(Spin("spinAlLeft"), 30);
+    EXPECT_EQ(Pos("XTBShadowBlurRadious"), 400);
 
     ClickCanvas(Empty());
     ASSERT_EQ(Doc().GetSelectionCount(), 0);
@@ -227,7 +230,7 @@ TEST_F(CanvasSelectionTest, WithNothingSelectedTheControlsShowNoShapesValues)
         {"spinAlLeft", 0}, {"spinAlTop", 0}, {"spinAlWidth", 1}, {"spinAlHeight", 1}};
     for (const auto& [name, value] : neutral)
         EXPECT_EQ(Spin(name), value) << name;
-    EXPECT_EQ(Pos("XTBShadowBlurRadious"), 1);
+    EXPECT_EQ(Pos("XTBShadowBlurRadious"), 100);
     EXPECT_FLOAT_EQ(rect->DocWidth(), 70);
     EXPECT_FLOAT_EQ(rect->DocLeft(), 30);
 }

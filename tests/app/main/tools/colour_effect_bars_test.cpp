@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <functional>
+#include <map>
+#include <string_view>
 
 namespace {
 
@@ -120,6 +122,85 @@ TEST_F(BarsTest, EachBarSwitchesItsSlotAndApplyOrCancelEndsThePreview)
         EXPECT_EQ(a->MasterAlpha(), c.OpacityBack ? 255 : 100) << c.Item;
         EXPECT_EQ(svc::RoutineState().ChangedEffectSlot, svc::kNoEffectSlot) << c.Item;
     }
+}
+
+// A shape whose shadow is off: its shadow controls show what switching the shadow on gives, so
+// touching one of them switches it on without moving the others. Once with a shadow never set (its
+// own settings) and once with one set and switched off again (the settings it keeps).
+TEST_F(BarsTest, ShadowControlsShowTheShadowTheirTouchSwitchesOn)
+{
+    struct Touch {
+        const char* Name;
+        std::function<void()> Do;
+        const char* Slider; // the slider that follows it, or none for the colour
+        int Position;
+    };
+    const auto type = [this](const char* box, const char* keys) {
+        return [this, box, keys] { Type(box, QString::fromLatin1(keys)); };
+    };
+    const Touch touches[] = {
+        {"across", type("txtEffectShadowVposition", "5"), "XTBShadowVPosition", 5},
+        {"down", type("txtEffectShadowHposition", "-3"), "XTBShadowHPosition", -3},
+        {"blur", type("txtEffectShadowBlurRad", "300"), "XTBShadowBlurRadious", 300},
+        {"intensity", type("txtEffectShadowSOpacity", "200"), "XTBShadowOpacity2", 784},
+        {"colour", [this] { Pick("CcbShadowColor", 0x00FF00); }, nullptr, 0},
+    };
+    const char* const sliders[] = {"XTBShadowVPosition", "XTBShadowHPosition", "XTBShadowBlurRadious",
+                                   "XTBShadowOpacity2"};
+    const char* const boxes[] = {"txtEffectShadowVposition", "txtEffectShadowHposition",
+                                 "txtEffectShadowBlurRad", "txtEffectShadowSOpacity"};
+    for (const bool setBefore : {false, true})
+        for (const Touch& touch : touches) {
+            SCOPED_TRACE(std::string(touch.Name) + (setBefore ? ", set before" : ", never set"));
+            Doc().DeselectAll();
+            auto* rect = Add<TdtpRectangleShape>();
+            auto* shadow = svc::EffectSlot<TdtpShadowEffect>(rect, svc::kSlotShadow);
+            ASSERT_TRUE(shadow);
+            if (setBefore) {
+                shadow->SetDeltaX(-4);
+                shadow->SetDeltaY(6);
+                shadow->SetBlur(3);
+                shadow->SetIntensity(1);
+                shadow->SetColor(0x0000FF);
+            }
+            ASSERT_FALSE(shadow->Enabled());
+            Form->RefreshShapeTools();
+            std::map<QString, int> positions;
+            std::map<QString, QString> texts;
+            for (const char* name : sliders)
+                positions[name] = Pos(name);
+            for (const char* name : boxes)
+                texts[name] = Text(name);
+            const TColor colour = Color("CcbShadowColor");
+
+            touch.Do();
+            EXPECT_TRUE(shadow->Enabled());
+            Form->RefreshShapeTools();
+            if (touch.Slider) {
+                EXPECT_EQ(Pos(touch.Slider), touch.Position);
+                positions[touch.Slider] = touch.Position;
+            }
+            for (const char* name : sliders)
+                EXPECT_EQ(Pos(name), positions[name]) << name;
+            for (std::size_t i = 0; i < std::size(boxes); ++i) {
+                if (sliders[i] != std::string_view(touch.Slider ? touch.Slider : "")) {
+                    EXPECT_EQ(Text(boxes[i]), texts[boxes[i]]) << boxes[i];
+                }
+            }
+            EXPECT_EQ(Color("CcbShadowColor"), touch.Slider ? colour : TColor(0x00FF00));
+            // The shadow drawn is the one the controls show.
+            EXPECT_FLOAT_EQ(shadow->DeltaX(), positions["XTBShadowVPosition"]);
+            EXPECT_FLOAT_EQ(shadow->DeltaY(), positions["XTBShadowHPosition"]);
+            EXPECT_FLOAT_EQ(shadow->Blur(), positions["XTBShadowBlurRadious"] * 15 / 1000.0f);
+            EXPECT_FLOAT_EQ(shadow->Intensity(), positions["XTBShadowOpacity2"] * 2 / 1000.0f);
+        }
+    Doc().DeselectAll();
+    Add<TdtpRectangleShape>();
+    Form->RefreshShapeTools();
+    Form->Ribbon()->SetActivePage(TRibbon::kEffects);
+    Form->show();
+    apptest::SaveScreenshot(*C<QWidget>("AdvToolBarShadowTool"),
+                            QStringLiteral("tools-bar-AdvToolBarShadowTool-shadow-off"));
 }
 
 TEST_F(BarsTest, ChooseMenusShowOneBarAtItsWidth)

@@ -1,5 +1,6 @@
 // The frame's font boxes, the canvas option buttons, and the ribbon's answer to a release on an
 // empty canvas.
+#include "app/main/panels/auto_hide_bar.h"
 #include "app/main/panels/dock_panel.h"
 #include "app/main/ribbon/ribbon.h"
 #include "app/main/tools/canvas_tools.h"
@@ -19,6 +20,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QtEndian>
+#include <functional>
 
 namespace {
 
@@ -126,18 +128,92 @@ TEST_F(FrameCanvasTest, FontSizeBoxMovesTheFontSizeSlider)
     EXPECT_EQ(Pos("XiTrackBar1"), 20);
 }
 
-TEST_F(FrameCanvasTest, TheRibbonFontBoxAppliesAndHidesTheDockAgain)
+// Typed into an emptied box and committed with Return, as a user does: the number applied is the
+// number typed, never an item of the list that begins with it.
+TEST_F(FrameCanvasTest, EditableNumberBoxesApplyTheNumberTyped)
+{
+    auto* text = Add<TdtpTextShape>();
+    // The dock pinned, so that its size box can take the keyboard focus, as on a user's screen.
+    Form->Dock(QStringLiteral("dockPanelRight3"))->SetAutoHide(false);
+    // The bar zoom box lives on the Formatting tool bar.
+    Form->Action(QStringLiteral("mnuFormatting"))->trigger();
+    Form->resize(1600, 1000);
+    Form->show();
+    QApplication::setActiveWindow(Form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    const auto fontSize = [text] { return double(text->GetFontHeight()); };
+    const auto zoom = [this] { return Doc().ZoomPercent(); };
+    struct Case {
+        const char* Box;
+        const char* Typed;
+        double Applied;
+        std::function<double()> Value;
+    };
+    const Case cases[] = {
+        {"AdvComboBoxFontSize", "7", 7, fontSize},
+        {"AdvComboBoxFontSize", "4", 4, fontSize},
+        {"AdvComboBoxFontSize", "3", 3, fontSize},
+        {"AdvComboBoxFontSize", "36", 36, fontSize},
+        {"AdvcbZoom", "15", 15, zoom},
+        {"AdvcbZoom", "20", 20, zoom},
+        {"AdvcbZoom", "125", 125, zoom},
+        {"AdvcbZoom", "7", 100, zoom},
+        {"cmbZoom", "15", 15, zoom},
+        {"cmbZoom", "40", 40, zoom},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Box) + " " + c.Typed);
+        Move("XiTrackBar1", 50);
+        Doc().SetZoomPercent(250);
+        QLineEdit* edit = C<QComboBox>(c.Box)->lineEdit();
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        ASSERT_TRUE(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(c.Typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(c.Value(), c.Applied);
+        // The box keeps what was typed.
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.Typed));
+    }
+}
+
+// The mouse over the ribbon's font box keeps the Advanced Tools dock in place; choosing a font
+// gives the dock back the auto-hide it had before, so a pinned dock stays pinned.
+TEST_F(FrameCanvasTest, TheRibbonFontBoxGivesTheDockBackItsAutoHide)
 {
     auto* text = Add<TdtpTextShape>();
     auto* font = C<QComboBox>("AdvHomeTextFont11");
     auto* tools = Form->Dock(QStringLiteral("dockPanelRight3"));
+    Form->resize(1600, 1000);
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    // The pointer from the window's corner onto the box.
+    const auto enter = [this, font] {
+        QTest::mouseMove(Form.get(), QPoint(1, 1));
+        QTest::mouseMove(font, font->rect().center());
+    };
+    const char* const families[] = {"DejaVu Sans", "DejaVu Serif"};
+    for (const bool autoHide : {true, false}) {
+        SCOPED_TRACE(autoHide ? "auto-hidden" : "pinned");
+        tools->SetAutoHide(autoHide);
+        for (const char* family : families) {
+            enter();
+            EXPECT_FALSE(tools->AutoHide());
+            // Back over the box from the list before the choice.
+            enter();
+            Choose(font, QString::fromLatin1(family));
+            EXPECT_EQ(text->FontName(), QString::fromLatin1(family));
+            EXPECT_EQ(tools->AutoHide(), autoHide);
+            EXPECT_EQ(C<TAutoHideBar>("barAutoHideRight")->HasTab(tools), autoHide);
+        }
+    }
+    apptest::SaveScreenshot(*Form, QStringLiteral("tools-pinned-dock-after-font"));
+    // Set to auto-hide by the user while the box had it: the user's choice stays.
+    tools->SetAutoHide(false);
+    enter();
     tools->SetAutoHide(true);
-    // The mouse over the box keeps the Advanced Tools dock in place.
-    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QCoreApplication::sendEvent(font, &enter);
-    EXPECT_FALSE(tools->AutoHide());
     Choose(font, QStringLiteral("DejaVu Sans"));
-    EXPECT_EQ(text->FontName(), QStringLiteral("DejaVu Sans"));
     EXPECT_TRUE(tools->AutoHide());
 }
 
