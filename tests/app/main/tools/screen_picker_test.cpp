@@ -178,7 +178,14 @@ TEST_F(ScreenPickerTest, APickedFillShowsInEveryFillSwatchAndIsOneChange)
     rect->SetFillColor(0x00FF00);
     Form->RefreshShapeTools();
     ASSERT_EQ(Color("cpbAdvPolFillCol"), TColor(0x00FF00));
-    const int undoSteps = Doc().UndoCount();
+    // A step is a command that does not continue the group of the one before it.
+    const auto steps = [this] {
+        int count = 0;
+        for (int i = 0; i < Doc().UndoCount(); ++i)
+            count += Doc().UndoList().UndoCommand(i)->Group ? 0 : 1;
+        return count;
+    };
+    const int undoSteps = steps();
 
     Screen.fill(QColor(10, 20, 30));
     Click("bColorPicker");
@@ -188,7 +195,7 @@ TEST_F(ScreenPickerTest, APickedFillShowsInEveryFillSwatchAndIsOneChange)
     EXPECT_EQ(rect->FillColor(), picked);
     for (const char* swatch : {"CpbshapesFillColor", "CcbFillColor", "cpbAdvPolFillCol"})
         EXPECT_EQ(Color(swatch), picked) << swatch;
-    EXPECT_EQ(Doc().UndoCount(), undoSteps + 1);
+    EXPECT_EQ(steps(), undoSteps + 1);
     Doc().Undo();
     EXPECT_EQ(rect->FillColor(), TColor(0x00FF00)) << "one undo takes the pick back";
 }
