@@ -61,7 +61,6 @@
 #include "platform/numtext.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -829,8 +828,7 @@ void TfrmMain::ResetDocument()
         if (TdtpBitmapResource* background = FDoc->DefaultBackground())
             background->Clear();
         FDoc->SetHelperMethod(hmNone);
-        Control<QCheckBox>(QStringLiteral("ChkTransparent"))->setChecked(false);
-        Control<QCheckBox>(QStringLiteral("chkShwGrid"))->setChecked(false);
+        FCommandStates->ShowBackgroundSwitches();
         FDoc->SetDefaultPageColor(plat::clWhite);
         FDoc->SetShowMargins(false);
         svc::TAppState& state = svc::AppState();
