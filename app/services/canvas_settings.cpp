@@ -17,7 +17,8 @@ TStoredCanvasSettings::TStoredCanvasSettings(const TdtpDocument& document)
 
 void MarkCanvasSettingsChanged(TdtpDocument& document, const TStoredCanvasSettings& before)
 {
-    if (!(TStoredCanvasSettings(document) == before))
+    // With no page open there is no project to save.
+    if (document.PageCount() > 0 && !(TStoredCanvasSettings(document) == before))
         document.SetModified(true);
 }
 

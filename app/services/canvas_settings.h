@@ -20,7 +20,8 @@ struct TStoredCanvasSettings {
     TRulerUnit RulerUnits;
 };
 
-// Marks the document modified when what it stores of its canvas settings differs from before.
+// Marks the document modified when what it stores of its canvas settings differs from before, while
+// a project is open.
 void MarkCanvasSettingsChanged(TdtpDocument& document, const TStoredCanvasSettings& before);
 
 // The user's change of the canvas settings for the scope's life: marked when it ends, a failed

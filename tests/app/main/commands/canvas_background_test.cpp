@@ -288,6 +288,13 @@ TEST_F(CanvasBackgroundTest, SwitchesThatChangeTheSavedBackgroundMarkTheProjectM
         ExpectShown(step.Transparent, "reopened");
         ExpectUnchanged("reopened");
     }
+
+    // Nothing open: a switch leaves nothing to save.
+    Run("mnuClose");
+    ASSERT_EQ(Doc().PageCount(), 0);
+    Click(TransparentBox());
+    EXPECT_FALSE(Doc().Modified());
+    EXPECT_FALSE(SaveEnabled());
 }
 
 } // namespace
