@@ -217,6 +217,37 @@ TEST_F(CanvasBackgroundTest, CanvasSetupFromEveryEntrySetsTheBoxAndIsSaved)
     }
 }
 
+// Canvas Setup's other stored settings count as changes too; OK with nothing changed is none.
+TEST_F(CanvasBackgroundTest, CanvasSetupMarksTheProjectModifiedOnlyWhenItChangesWhatIsSaved)
+{
+    NewDesign(false);
+    const QString path = SaveAs("Settings");
+    const struct {
+        const char* Name;
+        std::function<void(TfrmCanvasSetup&)> Change;
+        bool Changed;
+    } cases[] = {
+        {"nothing", [](TfrmCanvasSetup&) {}, false},
+        {"resolution", [](TfrmCanvasSetup& page) { page.txtResolution()->setText("150"); }, true},
+        {"unit", [](TfrmCanvasSetup& page) { page.cmbMesure()->setCurrentText("Mm"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Messages->Answers = {svc::mrNo};
+        CloseAndOpen(path);
+        ExpectUnchanged("opened");
+        Dialogs->Answers.push_back([&c](QDialog& dialog) {
+            dialog.show();
+            c.Change(frmCanvasSetup());
+            dialog.findChild<QPushButton*>("btnOk")->click();
+            return dialog.result() == QDialog::Accepted ? int(svc::mrOk) : int(svc::mrCancel);
+        });
+        Run("mnuCanvasBackground");
+        EXPECT_EQ(Doc().Modified(), c.Changed);
+        EXPECT_EQ(SaveEnabled(), c.Changed);
+    }
+}
+
 // The boxes and the background agree, so one untick of a transparent canvas lets its colour show.
 TEST_F(CanvasBackgroundTest, TheCanvasColourShowsOnceTheTransparentBoxIsUnticked)
 {
