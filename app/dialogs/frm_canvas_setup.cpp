@@ -3,7 +3,7 @@
 #include "app/dialogs/canvas_output.h"
 #include "app/dialogs/canvas_size.h"
 #include "app/dialogs/dialog_support.h"
-#include "app/services/app_state.h"
+#include "app/services/canvas_settings.h"
 #include "app/services/main_window_link.h"
 #include "app/services/units.h"
 #include "app/widgets/color_picker_button.h"
@@ -249,7 +249,7 @@ bool TfrmCanvasSetup::CheckAndApply()
     const double width = svc::ToMillimetres(unit, dpi, NumberOfText(FS.Width->text()));
     const double height = svc::ToMillimetres(unit, dpi, NumberOfText(FS.Height->text()));
 
-    svc::TAppState& state = svc::AppState();
+    const svc::TStoredCanvasSettings stored(*document);
     document->SetRenderDPI(dpi);
     page->SetPageWidth(SanePageSize(float(width), page->PageWidth()));
     page->SetPageHeight(SanePageSize(float(height), page->PageHeight()));
@@ -261,24 +261,20 @@ bool TfrmCanvasSetup::CheckAndApply()
     case TCanvasOutput::ooColor:
         document->SetHelperMethod(hmNone);
         page->SetPageColor(FO.ColorButton->SelectionColor());
-        state.TransparentBackground = 0;
         break;
     case TCanvasOutput::ooWhite:
         document->SetHelperMethod(hmNone);
         page->SetPageColor(plat::clWhite);
-        state.TransparentBackground = 0;
         break;
     case TCanvasOutput::ooTransparent:
         page->SetPageColor(plat::clWhite);
         document->SetHelperMethod(hmPattern);
-        state.TransparentBackground = 1;
         break;
     case TCanvasOutput::ooImage:
         document->SetHelperMethod(hmNone);
         page->SetPageColor(plat::clWhite);
         page->Background().LoadFromFile(FOutput->PictureFile());
         page->SetBackgroundTiled(FO.Tiled->isChecked());
-        state.TransparentBackground = 0;
         break;
     case TCanvasOutput::ooNone:
         break;
@@ -288,7 +284,6 @@ bool TfrmCanvasSetup::CheckAndApply()
         int step = 1;
         document->SetSnapToGrid(false);
         if (FShowGrid->isChecked()) {
-            state.TransparentBackground = 0;
             document->SetHelperMethod(hmGrid);
             page->SetGridSize(float(FGridSize->value()));
             page->SetGridColor(GridColor());
@@ -304,6 +299,7 @@ bool TfrmCanvasSetup::CheckAndApply()
     }
 
     page->InvalidateThumbnail();
+    svc::MarkCanvasSettingsChanged(*document, stored);
     main->RefreshShapeTools();
     main->RefreshCommandStates();
     return true;

@@ -62,7 +62,6 @@
 #include "platform/numtext.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -840,8 +839,7 @@ void TfrmMain::ResetDocument()
         if (TdtpBitmapResource* background = FDoc->DefaultBackground())
             background->Clear();
         FDoc->SetHelperMethod(hmNone);
-        Control<QCheckBox>(QStringLiteral("ChkTransparent"))->setChecked(false);
-        Control<QCheckBox>(QStringLiteral("chkShwGrid"))->setChecked(false);
+        FCommandStates->ShowBackgroundSwitches();
         FDoc->SetDefaultPageColor(plat::clWhite);
         FDoc->SetShowMargins(false);
         svc::ApplyGeneralPreferences(*FDoc);

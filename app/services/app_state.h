@@ -56,8 +56,6 @@ struct TAppState {
     QString ProjectFileTitle;
     QString NewProjectFolder;
     int ThumbnailPageIndex = 0;
-    // 1 while the page background is shown transparent (stored with the project).
-    int TransparentBackground = 0;
     // The words naming templates and objects in captions and questions.
     QString TemplateWord = QStringLiteral("Template");
     QString ObjectWord = QStringLiteral("Objects");

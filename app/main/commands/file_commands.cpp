@@ -55,7 +55,6 @@ void TFileCommands::Bind()
     auto* recent = c.Control<QMenu>(QStringLiteral("mnuRecentProjects"));
     QObject::connect(recent, &QMenu::triggered, recent,
                      [this](QAction* action) { OpenRecent(action->data().toString()); });
-    BindBackgroundSwitches(FWindow);
 }
 
 bool TFileCommands::SavePrompt()

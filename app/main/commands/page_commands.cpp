@@ -14,7 +14,6 @@
 #include "engine/document/dtp_document_editor.h"
 #include "engine/page/dtp_page.h"
 
-#include <QCheckBox>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -272,29 +271,12 @@ void TPageCommands::NextPage()
 
 void TPageCommands::CanvasSettings()
 {
+    // Its OK refreshes the command states, which the Canvas page's boxes follow.
     Quietly([] {
         TfrmPreferencePanel dialog(svc::DialogParent());
         dialog.ShowPage(0);
         RunDialog(dialog);
     });
-    auto* transparent = FContext.Control<QCheckBox>(QStringLiteral("ChkTransparent"));
-    auto* grid = FContext.Control<QCheckBox>(QStringLiteral("chkShwGrid"));
-    switch (FContext.Document().Settings().HelperMethod) {
-    case hmPattern:
-        transparent->setChecked(true);
-        grid->setChecked(false);
-        break;
-    case hmGrid:
-        grid->setChecked(true);
-        transparent->setChecked(false);
-        break;
-    case hmNone:
-        transparent->setChecked(false);
-        grid->setChecked(false);
-        break;
-    default:
-        break;
-    }
 }
 
 int TPageCommands::TargetAt(QPoint point) const

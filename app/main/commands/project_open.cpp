@@ -15,7 +15,6 @@
 #include "engine/page/dtp_page.h"
 #include "engine/text/dtp_text_shape.h"
 
-#include <QCheckBox>
 #include <QFileInfo>
 
 namespace cmd {
@@ -103,44 +102,11 @@ bool OpenProject(TProjectWindow& window, const QString& fileName, bool asTemplat
         if (TdtpPage* page = document.GetCurrentPage())
             page->SetPageColor(plat::clWhite);
         document.SetHelperMethod(hmPattern);
-        context.Control<QCheckBox>(QStringLiteral("ChkTransparent"))->setChecked(true);
         document.SetModified(false);
     }
+    // The Canvas page's boxes follow the background read.
     context.RefreshCommandStates();
     return true;
-}
-
-void BindBackgroundSwitches(TProjectWindow& window)
-{
-    IMainContext& context = *window.Context;
-    auto* transparent = context.Control<QCheckBox>(QStringLiteral("ChkTransparent"));
-    auto* grid = context.Control<QCheckBox>(QStringLiteral("chkShwGrid"));
-    TDocumentEvents* events = window.Events;
-    QObject::connect(transparent, &QCheckBox::toggled, transparent, [&context, grid, events](bool on) {
-        TdtpDocument& document = context.Document();
-        if (on) {
-            document.SetHelperMethod(hmPattern);
-            events->TransparentBackground = 1;
-            grid->setChecked(false);
-        } else {
-            document.SetHelperMethod(grid->isChecked() ? hmGrid : hmNone);
-            events->TransparentBackground = 0;
-        }
-    });
-    QObject::connect(grid, &QCheckBox::toggled, grid, [&context, transparent, events](bool on) {
-        TdtpDocument& document = context.Document();
-        if (on) {
-            document.SetHelperMethod(hmGrid);
-            events->TransparentBackground = 0;
-            transparent->setChecked(false);
-        } else if (transparent->isChecked()) {
-            document.SetHelperMethod(hmPattern);
-            events->TransparentBackground = 1;
-        } else {
-            document.SetHelperMethod(hmNone);
-            events->TransparentBackground = 0;
-        }
-    });
 }
 
 } // namespace cmd

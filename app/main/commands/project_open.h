@@ -1,6 +1,6 @@
 #pragma once
 // Loading a project or template file into the main document, and what a load leaves behind: the
-// texts of old projects laid out again, unnamed shapes named, the canvas's background switches.
+// texts of old projects laid out again, unnamed shapes named, the transparent background.
 #include <QString>
 #include <functional>
 
@@ -35,9 +35,5 @@ void RefreshGroupTexts(TdtpShape& shape);
 
 // Shapes of the page without a name get their class's next default name.
 void NameUnnamedShapes(TdtpPage& page, TShapeNames& names);
-
-// The canvas's background switches: Transparent shows the checker board, Show Grid the grid; each
-// clears the other.
-void BindBackgroundSwitches(TProjectWindow& window);
 
 } // namespace cmd

@@ -5,6 +5,7 @@
 #include "app/main/commands/command_services.h"
 #include "app/main/main_context.h"
 #include "app/main/panels/dock_panel.h"
+#include "app/services/canvas_settings.h"
 #include "app/services/input_filters.h"
 #include "app/services/outside_world.h"
 #include "app/widgets/color_picker_button.h"
@@ -220,6 +221,8 @@ void TViewCommands::SetGrid(bool on)
 {
     Quietly([this, on] {
         TdtpDocument& document = FContext.Document();
+        // It can end a saved transparent background or snapping.
+        const svc::TCanvasSettingsChange change(document);
         if (on) {
             document.SetHelperMethod(hmGrid);
         } else {
@@ -227,6 +230,7 @@ void TViewCommands::SetGrid(bool on)
             document.SetSnapToGrid(false);
         }
     });
+    FContext.RefreshCommandStates();
 }
 
 bool TViewCommands::eventFilter(QObject* watched, QEvent* event)

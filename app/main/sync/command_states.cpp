@@ -10,6 +10,7 @@
 #include "engine/document/dtp_document.h"
 #include "platform/numtext.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -87,9 +88,8 @@ void TCommandStates::RefreshCommandStates()
              "mnuZoomOut", "tbtnZoomOut"},
             false);
     FContext.Control<QComboBox>(QStringLiteral("cmbZoom"))->setEditText(ZoomText(document.ZoomPercent()));
-    QAction* grid = FContext.Action(QStringLiteral("mnuGrid"));
-    grid->setEnabled(pages > 0);
-    grid->setChecked(document.Settings().HelperMethod == hmGrid);
+    FContext.Action(QStringLiteral("mnuGrid"))->setEnabled(pages > 0);
+    ShowBackgroundSwitches();
     ShowCanvasColors();
     set({"mnuUndo", "tbtnUndo", "mnuRevert"}, document.UndoCount() > 0);
     set({"mnuRedo", "tbtnRedo"}, document.RedoCount() > 0);
@@ -182,6 +182,20 @@ void TCommandStates::ClearInfoPanel()
                              "lblResolutionValue", "lblPositionX", "lblPositionY"})
         FContext.Control<QLabel>(QString::fromLatin1(name))->clear();
     FContext.Control<QLabel>(QStringLiteral("lblWorkingFileSavedValue"))->setText(QStringLiteral("No"));
+}
+
+void TCommandStates::ShowBackgroundSwitches()
+{
+    const TdtpHelperMethodType helper = FContext.Document().Settings().HelperMethod;
+    for (const auto& [name, on] :
+         {std::pair{"ChkTransparent", helper == hmPattern}, {"chkShwGrid", helper == hmGrid}}) {
+        auto* box = FContext.Control<QCheckBox>(QString::fromLatin1(name));
+        const QSignalBlocker quiet(box);
+        box->setChecked(on);
+    }
+    QAction* grid = FContext.Action(QStringLiteral("mnuGrid"));
+    const QSignalBlocker quiet(grid);
+    grid->setChecked(helper == hmGrid);
 }
 
 void TCommandStates::ShowCanvasColors()

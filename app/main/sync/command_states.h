@@ -16,6 +16,9 @@ public:
     void RefreshCommandStates();
     // Zoom in and out by the limits, the ribbon's zoom box; drops exceptions.
     void UpdateZoomCommands();
+    // The Canvas page's Transparent and Show Grid boxes and the Grid menu item show the document's
+    // background; set quietly, as the program's own setting is no change of the user's.
+    void ShowBackgroundSwitches();
 
 private:
     void UpdateInfoPanel();

@@ -6,6 +6,7 @@
 #include "app/main/sync/shape_names.h"
 #include "app/main/sync/tool_scopes.h"
 #include "app/services/app_state.h"
+#include "app/services/canvas_settings.h"
 #include "app/services/routines/effect_steps.h"
 #include "app/services/routines/routine_state.h"
 #include "app/services/routines/shape_factory.h"
@@ -268,8 +269,9 @@ void TDocumentEvents::SaveAdditionalInfo(TXmlNode node)
         node.WriteString("CompanyName", info.CompanyName);
         node.WriteDateTime("LastModifiedDate", plat::QDateTimeToDateTime(info.LastSaveDate));
         node.WriteInteger("Version", 2);
-        node.WriteString("Transparent",
-                         TransparentBackground == 1 ? QStringLiteral("True") : QStringLiteral("false"));
+        node.WriteString("Transparent", svc::TransparentBackground(FContext.Document())
+                                            ? QStringLiteral("True")
+                                            : QStringLiteral("false"));
         // The document keeps no unit of its own: a project made in centimetres reopens in them.
         node.WriteString("RulerUnits", svc::RulerUnitName(FContext.Document().RulerUnits()));
     } catch (...) {

@@ -74,7 +74,6 @@ public:
     QString LoadedTransparentText;
     // The ruler unit name ("Cm", "Mm", "Inches", "Pixels") the project was saved with; empty for none.
     QString LoadedRulerUnits;
-    int TransparentBackground = 0;
 
 private:
     IMainContext& FContext;

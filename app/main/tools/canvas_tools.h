@@ -1,5 +1,6 @@
 #pragma once
-// The option buttons of the Logo Canvas and New Concept Canvas bars.
+// The Logo Canvas bar's background switches, and the option buttons of the Logo Canvas and New
+// Concept Canvas bars.
 #include <functional>
 
 class IMainContext;

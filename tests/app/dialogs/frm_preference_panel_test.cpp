@@ -5,6 +5,7 @@
 #include "app/dialogs/frm_canvas_setup.h"
 #include "app/dialogs/frm_general_setup.h"
 #include "app/dialogs/frm_preference_panel.h"
+#include "app/services/canvas_settings.h"
 #include "app/services/registry_values.h"
 #include "app/widgets/color_picker_button.h"
 #include "engine/document/dtp_document.h"
@@ -257,7 +258,6 @@ TEST_F(PreferencesTest, OkAppliesTheCanvas)
         Document.SetHelperMethod(hmGrid);
         Document.SetSnapToGrid(true);
         Main.AlignmentStep = 7;
-        svc::AppState().TransparentBackground = 3;
         TfrmPreferencePanel dialog;
         dialog.show();
         c.choose(Canvas());
@@ -266,7 +266,7 @@ TEST_F(PreferencesTest, OkAppliesTheCanvas)
         EXPECT_EQ(Document.Settings().HelperMethod, c.helper);
         EXPECT_EQ(Document.Settings().SnapToGrid, c.snap);
         EXPECT_EQ(Main.AlignmentStep, c.step);
-        EXPECT_EQ(svc::AppState().TransparentBackground, c.transparent);
+        EXPECT_EQ(svc::TransparentBackground(Document), c.transparent == 1);
         EXPECT_EQ(Page().PageColor(), c.pageColor);
         if (c.helper == hmGrid) {
             EXPECT_EQ(Page().GridColor(), 0x0000FF);

@@ -6,6 +6,7 @@
 #include "app/main/main_status_bar.h"
 #include "app/main/panels/dock_panel.h"
 #include "app/main/sync/document_events.h"
+#include "app/services/canvas_settings.h"
 #include "app/services/projects.h"
 #include "app/services/small_services.h"
 #include "engine/document/dtp_document_scopes.h"
@@ -166,15 +167,14 @@ TEST_F(FileCommandsTest, ShapesOfPagesReadLaterAreNamedAsTheyLoad)
 
 TEST_F(FileCommandsTest, ATransparentProjectTicksTheTransparentBox)
 {
-    Form->Events().TransparentBackground = 1;
+    Doc().SetHelperMethod(hmPattern);
     const QString path = SaveCopy("clear.ywq");
-    Form->Events().TransparentBackground = 0;
     Reset();
     ASSERT_TRUE(FileCmds().OpenProject(path, false));
     EXPECT_TRUE(C<QCheckBox>("ChkTransparent")->isChecked());
     EXPECT_FALSE(C<QCheckBox>("chkShwGrid")->isChecked());
     EXPECT_EQ(Doc().Settings().HelperMethod, hmPattern);
-    EXPECT_EQ(Form->Events().TransparentBackground, 1);
+    EXPECT_TRUE(svc::TransparentBackground(Doc()));
     EXPECT_EQ(Doc().GetCurrentPage()->PageColor(), plat::clWhite);
     EXPECT_FALSE(Doc().Modified());
 }
@@ -223,7 +223,7 @@ TEST_F(FileCommandsTest, BackgroundSwitchesClearEachOther)
     EXPECT_EQ(Doc().Settings().HelperMethod, hmPattern);
     grid->setChecked(true);
     EXPECT_FALSE(transparent->isChecked());
-    EXPECT_EQ(Form->Events().TransparentBackground, 0);
+    EXPECT_FALSE(svc::TransparentBackground(Doc()));
     grid->setChecked(false);
     EXPECT_EQ(Doc().Settings().HelperMethod, hmNone);
 }

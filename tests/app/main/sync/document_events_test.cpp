@@ -133,12 +133,12 @@ QString Saved(TDocumentEvents& events)
 TEST_F(DocumentEventsTest, AdditionalInformationIsWrittenAndRead)
 {
     svc::AppState().ProjectInfo.CompanyName = "Acme";
-    Events().TransparentBackground = 1;
+    Doc().SetHelperMethod(hmPattern);
     const QString transparent = Saved(Events());
     EXPECT_TRUE(transparent.contains("<CompanyName>Acme</CompanyName>")) << transparent.toStdString();
     EXPECT_TRUE(transparent.contains("<Version>2</Version>"));
     EXPECT_TRUE(transparent.contains("<Transparent>True</Transparent>"));
-    Events().TransparentBackground = 0;
+    Doc().SetHelperMethod(hmGrid);
     EXPECT_TRUE(Saved(Events()).contains("<Transparent>false</Transparent>"));
 
     struct Case {
