@@ -104,6 +104,9 @@ void TDocumentEvents::SelectionChanged()
             RefreshShapeTools();
         if (ShowShapePanels)
             ShowShapePanels();
+        // However the selection went (Undo, Open, a delete), the dock keeps no shape's values to type into.
+        if (!first && UpdateRibbonForSelection)
+            UpdateRibbonForSelection();
     } catch (...) {
     }
     svc::TRoutineState& state = svc::RoutineState();

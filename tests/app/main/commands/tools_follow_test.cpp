@@ -245,3 +245,35 @@ TEST_F(ToolsFollowTest, TheLayersOpacitySliderShowsTheChosenLayersOpacity)
 }
 
 } // namespace
+
+TEST_F(ToolsFollowTest, ASelectionThatGoesEmptiesTheDock)
+{
+    struct Step {
+        const char* Name;
+        std::function<void()> Empty;
+    };
+    const QString saved = SaveCopy(QStringLiteral("Saved.ywq"));
+    const Step steps[] = {
+        {"Undo of the insertion", [&] { Run("mnuUndo"); }},
+        {"Ctrl+Z on the canvas",
+         [&] {
+             Doc().setFocus();
+             QTest::keyClick(&Doc(), Qt::Key_Z, Qt::ControlModifier);
+         }},
+        {"Open of a project", [&] { Files->NextFile = saved, Run("mnuOpenLogo"); }},
+    };
+    for (const Step& step : steps) {
+        // Inserted as a user's shape is: one undo step, selected, its tools in the dock.
+        auto* rect = Add<TdtpRectangleShape>(false);
+        Form->RefreshShapeTools();
+        TickSelectionBox(rect, true);
+        ASSERT_TRUE(rect->Selected()) << step.Name;
+        ExpectDockShows(*rect, step.Name);
+
+        Messages->Answers = {svc::mrNo};
+        step.Empty();
+        Pump();
+        ASSERT_EQ(Doc().GetSelectionCount(), 0) << step.Name;
+        ExpectNothingSelected(step.Name);
+    }
+}
