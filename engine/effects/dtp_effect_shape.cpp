@@ -11,6 +11,8 @@ namespace {
 
 // Root element of one effect's settings.
 constexpr char kSettingsRoot[] = "Effect";
+// Set on an entry that holds the effect's pictures too.
+constexpr char kPicturesFlag[] = "Pictures";
 
 // An effect's settings as they count for the picture: switched off, only the class.
 QByteArray VisibleSettings(const QByteArray& settings)
@@ -157,6 +159,18 @@ TEffectSettings TdtpEffectShape::EffectSettings()
     return settings;
 }
 
+QByteArray TdtpEffectShape::EffectWithPictures(int index)
+{
+    TdtpEffect* effect = GetEffects(index);
+    if (!effect)
+        return {};
+    TXmlDocument xml;
+    TXmlNode root = xml.CreateRoot(kSettingsRoot);
+    effect->SaveToXmlNode(root);
+    root.WriteBool(kPicturesFlag, true);
+    return xml.SaveRootToBytes();
+}
+
 void TdtpEffectShape::RecordEffectSettings(const TEffectSettings& settings)
 {
     if (RecordsUndo())
@@ -173,8 +187,12 @@ void TdtpEffectShape::SetEffectSettings(const TEffectSettings& settings)
         if (!parsed[i].Root())
             throw Exception(QStringLiteral("Invalid effect settings in an undo record"));
     }
-    const TEffectSettings current = EffectSettings();
-    RecordEffectSettings(current);
+    TEffectSettings current = EffectSettings();
+    TEffectSettings redo = current;
+    for (std::size_t i = 0; i < settings.size() && i < redo.size(); ++i)
+        if (parsed[i].Root().ReadBool(kPicturesFlag))
+            redo[i] = EffectWithPictures(int(i));
+    RecordEffectSettings(redo);
     Invalidate();
     TShapeUpdate update(*this);
     for (std::size_t i = 0; i < settings.size(); ++i) {
@@ -191,7 +209,10 @@ void TdtpEffectShape::SetEffectSettings(const TEffectSettings& settings)
             effect = fresh.get();
             InsertEffect(int(i), std::move(fresh));
         }
-        effect->LoadSettingsFromXmlNode(node);
+        if (node.ReadBool(kPicturesFlag))
+            effect->LoadFromXmlNode(node);
+        else
+            effect->LoadSettingsFromXmlNode(node);
         effect->Prepare();
     }
     while (GetEffectCount() > int(settings.size()))

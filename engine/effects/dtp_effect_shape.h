@@ -44,9 +44,13 @@ public:
     // Effect setters record nothing; whoever changes effects records the settings from before the
     // change as one undo command, which gives them back and records the settings it replaces.
     TEffectSettings EffectSettings();
+    // The effect at index with its pictures, in the form of EffectSettings' entries: to stand for that
+    // entry in a record made before the effect's picture is replaced. Empty out of range.
+    QByteArray EffectWithPictures(int index);
     void RecordEffectSettings(const TEffectSettings& settings);
-    // Effects of the recorded class at their index keep their objects and pictures; others are made
-    // anew, and effects beyond the recorded count go. One change notice at the end.
+    // Effects of the recorded class at their index keep their objects and pictures, unless the entry
+    // holds pictures; others are made anew, and effects beyond the recorded count go. The record it
+    // leaves for redo holds the pictures where the one it replays did. One change notice at the end.
     void SetEffectSettings(const TEffectSettings& settings);
 
     // The list takes the effect; returns its index, -1 (nothing done) for none.

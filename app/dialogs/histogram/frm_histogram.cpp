@@ -4,6 +4,8 @@
 #include "app/dialogs/histogram/histogram_chart.h"
 #include "app/services/app_state.h"
 #include "app/services/form_support.h"
+#include "app/services/routines/effect_steps.h"
+#include "engine/document/dtp_document.h"
 #include "engine/effects/dtp_bright_contr_effect.h"
 #include "engine/effects/dtp_effect_shape.h"
 #include "platform/bitmap32.h"
@@ -142,19 +144,26 @@ void TfmHistogram::SetAutoLevels(bool on)
     if (!shape)
         return;
     FAutoLevels = on;
-    if (on) {
-        auto effect = std::make_unique<TdtpBrightContrEffect>();
-        FEffect = effect.get();
-        shape->AddEffect(std::move(effect));
-    } else {
-        shape->RemoveEffect(FEffect);
-        FEffect = nullptr;
-    }
-    if (FEffect) {
-        // The histogram shown is the one without the effect.
-        const TBrightnessContrast levels = CalcAutoBrightnessContrast(FHistogram.Grey);
-        FEffect->SetBrightness(float(levels.Brightness));
-        FEffect->SetContrast(float(levels.Contrast));
-    }
+    const auto change = [&] {
+        if (on) {
+            auto effect = std::make_unique<TdtpBrightContrEffect>();
+            FEffect = effect.get();
+            shape->AddEffect(std::move(effect));
+        } else {
+            shape->RemoveEffect(FEffect);
+            FEffect = nullptr;
+        }
+        if (FEffect) {
+            // The histogram shown is the one without the effect.
+            const TBrightnessContrast levels = CalcAutoBrightnessContrast(FHistogram.Grey);
+            FEffect->SetBrightness(float(levels.Brightness));
+            FEffect->SetContrast(float(levels.Contrast));
+        }
+    };
+    // Each tick or untick is an undo step of its own, so that Undo never passes over it.
+    if (auto* document = dynamic_cast<TdtpDocument*>(shape->Document()))
+        svc::SingleEffectStep(*document, *shape, change);
+    else
+        change();
     LoadShape(FShape);
 }

@@ -1,5 +1,6 @@
 #include "app/services/routines/effect_routines.h"
 
+#include "app/services/routines/effect_steps.h"
 #include "app/services/routines/routine_state.h"
 #include "app/services/routines/selection_update.h"
 #include "engine/document/dtp_document.h"
@@ -239,10 +240,13 @@ void SetSelectionTextureFile(TdtpDocument& document, const QString& fileName)
             throw Exception(QStringLiteral("Not a picture: %1").arg(fileName));
     }
     ForShapes(document, kSlotTexture, [&](TdtpShape& shape) {
+        auto* texture = EffectSlot<TdtpTextureEffect>(&shape, kSlotTexture);
+        // The settings alone would give back a texture with the new picture.
+        if (texture && !fileName.isEmpty())
+            KeepEffectPicture(static_cast<TdtpEffectShape&>(shape), kSlotTexture);
         SetTextFontColor(shape, kReplaceBlue);
         SwitchSlots(shape, {kSlotGradient, kSlotBrightContr, kSlotHSL, kSlotMonoGradient, kSlotFillGradient},
                     false);
-        auto* texture = EffectSlot<TdtpTextureEffect>(&shape, kSlotTexture);
         if (!texture)
             return;
         texture->SetEnabled(true);

@@ -2,8 +2,10 @@
 
 #include "app/services/routines/routine_state.h"
 #include "engine/document/dtp_document.h"
+#include "engine/document/dtp_undo_list.h"
 
 #include <exception>
+#include <optional>
 
 namespace svc {
 
@@ -36,13 +38,17 @@ bool SessionGoesOn(const TEffectSession& session, TdtpDocument& document,
 
 } // namespace
 
-TEffectStep::TEffectStep(TdtpDocument& document) : FDocument(document)
+TEffectStep::TEffectStep(TdtpDocument& document) : TEffectStep(document, nullptr) {}
+
+TEffectStep::TEffectStep(TdtpDocument& document, TdtpEffectShape& shape) : TEffectStep(document, &shape) {}
+
+TEffectStep::TEffectStep(TdtpDocument& document, TdtpEffectShape* shape) : FDocument(document), FShape(shape)
 {
     TRoutineState& state = RoutineState();
     FOuter = state.EffectStepDepth == 0;
     if (FOuter) {
         TEffectSession& session = state.EffectSession;
-        const std::vector<TdtpEffectShape*> shapes = SelectedEffectShapes(document);
+        const std::vector<TdtpEffectShape*> shapes = Shapes();
         const std::vector<std::int32_t> ids = ShapeIds(shapes);
         const bool goesOn = SessionGoesOn(session, document, ids);
         if (!goesOn) {
@@ -60,6 +66,13 @@ TEffectStep::TEffectStep(TdtpDocument& document) : FDocument(document)
             document.BeginUndo();
     }
     ++state.EffectStepDepth;
+}
+
+std::vector<TdtpEffectShape*> TEffectStep::Shapes() const
+{
+    if (FShape)
+        return {FShape};
+    return SelectedEffectShapes(FDocument);
 }
 
 TEffectStep::~TEffectStep()
@@ -83,7 +96,7 @@ void TEffectStep::Close()
     TEffectSession& session = state.EffectSession;
     std::exception_ptr error;
     try {
-        for (TdtpEffectShape* shape : SelectedEffectShapes(FDocument)) {
+        for (TdtpEffectShape* shape : Shapes()) {
             const std::int32_t id = shape->ShapeId();
             const auto before = session.Before.find(id);
             if (before == session.Before.end() || session.Recorded.count(id))
@@ -132,7 +145,23 @@ void EndEffectSession(bool dropUnseen)
     session = TEffectSession();
 }
 
-void SingleEffectStep(TdtpDocument& document, const std::function<void()>& change)
+void KeepEffectPicture(TdtpEffectShape& shape, int index)
+{
+    // A picture takes a share of the undo list, not the whole of it.
+    constexpr std::int64_t kMaxPictureRecord = TdtpUndoList::kMaxBytes / 4;
+    TEffectSettings settings = shape.EffectSettings();
+    if (index < 0 || index >= int(settings.size()))
+        return;
+    QByteArray withPictures = shape.EffectWithPictures(index);
+    if (withPictures.size() <= kMaxPictureRecord)
+        settings[std::size_t(index)] = std::move(withPictures);
+    // Filed even without the picture: Undo must not pass over the change to an older step.
+    shape.RecordEffectSettings(settings);
+}
+
+namespace {
+
+void StepOfItsOwn(TdtpDocument& document, TdtpEffectShape* shape, const std::function<void()>& change)
 {
     if (RoutineState().ShapeToolsLoading) {
         change();
@@ -140,11 +169,27 @@ void SingleEffectStep(TdtpDocument& document, const std::function<void()>& chang
     }
     EndEffectSession();
     {
-        TEffectStep step(document);
+        std::optional<TEffectStep> step;
+        if (shape)
+            step.emplace(document, *shape);
+        else
+            step.emplace(document);
         change();
-        step.Close();
+        step->Close();
     }
     EndEffectSession();
+}
+
+} // namespace
+
+void SingleEffectStep(TdtpDocument& document, const std::function<void()>& change)
+{
+    StepOfItsOwn(document, nullptr, change);
+}
+
+void SingleEffectStep(TdtpDocument& document, TdtpEffectShape& shape, const std::function<void()>& change)
+{
+    StepOfItsOwn(document, &shape, change);
 }
 
 } // namespace svc

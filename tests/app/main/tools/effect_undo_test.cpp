@@ -1,6 +1,7 @@
 // Undo of effect changes on the main window: what a bar changed from its first change until Apply
 // or Cancel is one undo step, which Undo takes back before anything older (the inserted picture
 // stays), whichever control the user undoes with; Redo puts it back.
+#include "app/dialogs/histogram/frm_histogram.h"
 #include "app/main/ribbon/ribbon.h"
 #include "app/services/routines/routine_state.h"
 #include "engine/effects/dtp_blur_effect.h"
@@ -8,12 +9,14 @@
 #include "engine/effects/dtp_hsl_adjust_effect.h"
 #include "engine/effects/dtp_sepia_effect.h"
 #include "engine/effects/dtp_shadow_effect.h"
+#include "engine/effects/dtp_texture_effect.h"
 #include "engine/page/dtp_page.h"
 #include "engine/shapes/dtp_bitmap_shape.h"
 #include "tests/app/main/tools/tools_test_support.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -241,6 +244,103 @@ TEST_F(EffectUndoTest, OtherChangesSelectionsAndSingleChangesBeginNewSteps)
     EXPECT_EQ(picture->GetEffectCount(), 13);
     Run("mnuUndo");
     EXPECT_EQ(picture->GetEffectCount(), 12);
+}
+
+// A change made outside the bars, or a picture the settings leave out: still one step each that
+// Undo takes back before the inserted picture, and Redo puts back.
+TEST_F(EffectUndoTest, ChangesOutsideTheBarsAreStepsTooWithTheTexturesPicture)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto pictureFile = [&](const char* name, QColor colour) {
+        const QString file = dir.filePath(QString::fromLatin1(name));
+        QImage image(8, 8, QImage::Format_ARGB32);
+        image.fill(colour);
+        EXPECT_TRUE(image.save(file));
+        return file;
+    };
+    const QString red = pictureFile("red.png", Qt::red), green = pictureFile("green.png", Qt::green);
+    auto dialogs = std::dynamic_pointer_cast<cmdtest::TScriptedDialogs>(cmd::CommandServices().Dialogs);
+    ASSERT_TRUE(dialogs);
+    // Opens the Histogram and clicks Auto-Levels so many times.
+    const auto autoLevels = [&](int clicks) {
+        dialogs->Answers.push_back([clicks](QDialog& dialog) {
+            for (int i = 0; i < clicks; ++i)
+                static_cast<TfmHistogram&>(dialog).chbAutoLevels()->click();
+            return svc::mrOk;
+        });
+        Run("mnuHistogram");
+    };
+    const auto texture = [&](const QString& file, const char* browse) {
+        Files->NextFile = file;
+        Click(browse);
+        Click("AdvGbPitureApply");
+    };
+    // What the user sees of the effects: their settings, and the texture's picture.
+    const auto look = [](TdtpBitmapShape* picture) {
+        QByteArray seen;
+        for (const QByteArray& effect : picture->EffectSettings())
+            seen += effect;
+        TdtpBitmapResource& image =
+            static_cast<TdtpTextureEffect*>(svc::ConventionalSlot(picture, svc::kSlotTexture))->Texture();
+        TResourceAccess access(image);
+        if (const TBitmap32* bitmap = image.Bitmap())
+            seen += QByteArray::number(bitmap->Pixel(0, 0), 16);
+        return seen;
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Before;
+        std::function<void()> Act;
+        // Undo steps the action makes.
+        int Steps;
+        const char* Undo;
+        const char* Redo;
+    } cases[] = {
+        {"Auto-Levels on", {}, [&] { autoLevels(1); }, 1, "mnuUndo", "mnuRedo"},
+        {"Auto-Levels on and off again", {}, [&] { autoLevels(2); }, 2, "tbtnUndo", "tbtnRedo"},
+        {"a first picture fill",
+         {},
+         [&] { texture(red, "btnBroewsImage"); },
+         1,
+         "AdvGlowButtonUndo",
+         "AdvGlowButtonRedo"},
+        {"another picture in the fill", [&] { texture(red, "btnBroewsImage"); },
+         [&] { texture(green, "btnBroewsImage2"); }, 1, "mnuUndo", "mnuRedo"},
+    };
+    Form->show();
+    const auto steps = [this] {
+        int count = 0;
+        for (int i = 0; i < Doc().UndoCount(); ++i)
+            count += Doc().UndoList().UndoCommand(i)->Group ? 0 : 1;
+        return count;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Doc().DeselectAll();
+        auto* picture = InsertPicture();
+        if (c.Before)
+            c.Before();
+        const QByteArray before = look(picture);
+        const int stepsBefore = steps();
+        c.Act();
+        const QByteArray after = look(picture);
+        if (c.Steps == 1)
+            EXPECT_NE(after, before);
+        EXPECT_EQ(steps(), stepsBefore + c.Steps);
+
+        for (int i = 0; i < c.Steps; ++i) {
+            const QByteArray shown = look(picture);
+            Press(c.Undo);
+            EXPECT_TRUE(OnPage(picture)) << "the picture stays";
+            EXPECT_NE(look(picture), shown) << "undo " << i + 1 << " changes what is seen";
+        }
+        EXPECT_EQ(look(picture), before);
+        for (int i = 0; i < c.Steps; ++i)
+            Press(c.Redo);
+        EXPECT_EQ(look(picture), after);
+        EXPECT_EQ(steps(), stepsBefore + c.Steps);
+    }
 }
 
 TEST_F(EffectUndoTest, FiftyPicturesKeepASmallStep)
