@@ -12,9 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-TCanvasOutput::TCanvasOutput(const TControls& controls, const QString& browseTitle,
-                             std::function<void(bool)> colorEnabled, QObject* parent)
-    : QObject(parent), FC(controls), FColorEnabled(std::move(colorEnabled))
+TCanvasOutput::TCanvasOutput(const TControls& controls, const QString& browseTitle, QObject* parent)
+    : QObject(parent), FC(controls)
 {
     FC.ColorButton->SetCustomText(QStringLiteral("Custom"));
     FC.ColorButton->SetShowSystemColors(false);
@@ -101,8 +100,6 @@ void TCanvasOutput::Chosen(TOutput output)
     FC.ColorButton->setEnabled(color);
     for (QWidget* control : std::initializer_list<QWidget*>{FC.PictureFile, FC.BrowsePicture, FC.Tiled})
         control->setEnabled(image);
-    if (FColorEnabled)
-        FColorEnabled(color);
 }
 
 TCanvasOutput::TControls BuildCanvasOutputControls(QWidget* group, const TCanvasOutputTexts& texts,

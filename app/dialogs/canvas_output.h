@@ -3,7 +3,6 @@
 // transparent or a picture, each option enabling the controls that belong to it.
 #include <QObject>
 #include <QString>
-#include <functional>
 
 class QCheckBox;
 class QLineEdit;
@@ -28,10 +27,8 @@ public:
         QCheckBox* Tiled;
     };
 
-    // browseTitle: the caption of the picture chooser. colorEnabled (may be empty) hears whether the
-    // colour option's controls are enabled, each time an option is chosen.
-    TCanvasOutput(const TControls& controls, const QString& browseTitle,
-                  std::function<void(bool)> colorEnabled, QObject* parent);
+    // browseTitle: the caption of the picture chooser.
+    TCanvasOutput(const TControls& controls, const QString& browseTitle, QObject* parent);
 
     TOutput Output() const;
     // Checks the option; its controls follow even when it was checked already. ooNone changes nothing.
@@ -47,7 +44,6 @@ private:
     void Chosen(TOutput output);
 
     TControls FC;
-    std::function<void(bool)> FColorEnabled;
 };
 
 // The captions and names the two forms give the background controls.

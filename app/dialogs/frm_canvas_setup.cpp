@@ -90,13 +90,7 @@ TfrmCanvasSetup::TfrmCanvasSetup(QWidget* parent) : QWidget(parent)
         FS,
         {.RoundResults = true, .SingleDot = true, .RetakeOnUnitLeave = true, .RetakeOnPresetLeave = false},
         this);
-    FOutput = new TCanvasOutput(
-        FO, QStringLiteral("Select Background image"),
-        [](bool colour) {
-            if (svc::IMainWindow* main = svc::frmMain())
-                main->EnableCanvasColorPickers(colour);
-        },
-        this);
+    FOutput = new TCanvasOutput(FO, QStringLiteral("Select Background image"), this);
     for (TColor color : plat::StandardColors())
         FGridColor->addItem(Swatch(color), plat::ColorToString(color), color);
     connect(FShowGrid, &QCheckBox::toggled, this, [this](bool checked) {

@@ -45,7 +45,7 @@ TfrmNew::TfrmNew(QWidget* parent) : TProjectDialog(parent, "frmNew", QSize(560, 
         FS,
         {.RoundResults = false, .SingleDot = false, .RetakeOnUnitLeave = false, .RetakeOnPresetLeave = true},
         this);
-    FOutput = new TCanvasOutput(FO, QStringLiteral("Select background image"), {}, this);
+    FOutput = new TCanvasOutput(FO, QStringLiteral("Select background image"), this);
     LoadCanvasValues();
 }
 

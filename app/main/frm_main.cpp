@@ -770,12 +770,6 @@ void TfrmMain::SetDesignResolution(int dpi)
     FRulerLeft->SetDesignResolution(dpi);
 }
 
-void TfrmMain::EnableCanvasColorPickers(bool enabled)
-{
-    Control<QWidget>(QStringLiteral("cpbPicker1"))->setEnabled(enabled);
-    Control<QWidget>(QStringLiteral("btncolPicker"))->setEnabled(enabled);
-}
-
 void TfrmMain::SetAlignmentSteps(int step)
 {
     for (const char* name : {"spinAlLeft", "spinAlTop", "spinAlHeight", "spinAlWidth"})

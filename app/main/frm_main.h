@@ -66,7 +66,6 @@ public:
     TColorPickerButton* CcbGradientColor2() override;
     void EnableCancelPlacement() override;
     void SetDesignResolution(int dpi) override;
-    void EnableCanvasColorPickers(bool enabled) override;
     void SetAlignmentSteps(int step) override;
 
     // ---- The context of the parts ----

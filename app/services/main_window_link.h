@@ -45,8 +45,6 @@ public:
     virtual void EnableCancelPlacement() = 0;
     // The resolution (dpi) the rulers and exports use for the open design.
     virtual void SetDesignResolution(int dpi) = 0;
-    // The canvas colour controls (cpbPicker1, btncolPicker).
-    virtual void EnableCanvasColorPickers(bool enabled) = 0;
     // The step of the alignment spin edits (spinAlLeft, spinAlTop, spinAlHeight, spinAlWidth) and of
     // the size sliders (tbarScaleHeight, tbarScaleWidth).
     virtual void SetAlignmentSteps(int step) = 0;

@@ -91,6 +91,8 @@ public:
 
     // The page's own background picture (used while the page does not follow the defaults).
     TdtpBitmapResource& Background() { return *FBackground; }
+    // A picture (the page's own or the defaults') covers the page's colour.
+    bool HasBackgroundPicture() const;
 
     bool IsDefaultPage()
     {
@@ -129,7 +131,6 @@ private:
     void PaintHelpers(TBitmap32& bitmap, const QRect& page);
     // The page's rectangle in pixels under the current render mapping.
     QRect MappedPageRect() const;
-    bool HasBackgroundPicture() const;
     void PrintBands(QPainter& canvas, const QRect& source, const QRect& dest, double low, double done,
                     const TPagePrintJob& job);
     void DrawBand(QPainter& canvas, const QRect& source, const QRect& dest, const TPagePrintJob& job);

@@ -63,6 +63,21 @@ std::optional<double> ZoomValue(const QString& text)
     return value;
 }
 
+// Millimetres, centimetres, inches, pixels, millimetres.
+TRulerUnit NextRulerUnit(TRulerUnit unit)
+{
+    switch (unit) {
+    case ruMilli:
+        return ruCenti;
+    case ruCenti:
+        return ruInch;
+    case ruInch:
+        return ruPixel;
+    default:
+        return ruMilli;
+    }
+}
+
 } // namespace
 
 TViewCommands::TViewCommands(IMainContext& context) : QObject(context.MainWindow()), FContext(context) {}
@@ -195,26 +210,16 @@ void TViewCommands::ApplyZoomText(const QString& text)
 void TViewCommands::CycleRulerUnit()
 {
     TdtpDocument& document = FContext.Document();
-    TRulerUnit next = ruMilli;
-    switch (document.RulerUnits()) {
-    case ruMilli:
-        next = ruCenti;
-        break;
-    case ruCenti:
-        next = ruInch;
-        break;
-    case ruInch:
-        next = ruPixel;
-        break;
-    default:
-        next = ruMilli;
-        break;
+    {
+        // The project saves its unit.
+        const svc::TCanvasSettingsChange change(document);
+        document.SetRulerUnits(NextRulerUnit(document.RulerUnits()));
+        for (TRsBaseRuler* ruler : std::initializer_list<TRsBaseRuler*>{
+                 document.RulerTop(), document.RulerLeft(), document.RulerCorner()})
+            if (ruler)
+                ruler->SetUnits(document.RulerUnits());
     }
-    document.SetRulerUnits(next);
-    for (TRsBaseRuler* ruler : std::initializer_list<TRsBaseRuler*>{document.RulerTop(), document.RulerLeft(),
-                                                                    document.RulerCorner()})
-        if (ruler)
-            ruler->SetUnits(next);
+    FContext.RefreshCommandStates();
 }
 
 void TViewCommands::SetGrid(bool on)

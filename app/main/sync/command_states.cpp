@@ -5,6 +5,7 @@
 #include "app/main/ribbon/app_menus.h"
 #include "app/main/sync/shape_classes.h"
 #include "app/services/app_state.h"
+#include "app/services/canvas_settings.h"
 #include "app/services/small_services.h"
 #include "app/widgets/color_picker_button.h"
 #include "engine/document/dtp_document.h"
@@ -207,8 +208,13 @@ void TCommandStates::ShowCanvasColors()
         const QSignalBlocker quiet(button);
         button->SetSelectionColor(color);
     };
-    if (TdtpPage* page = document.GetCurrentPage())
+    TdtpPage* page = document.GetCurrentPage();
+    if (page)
         show("cpbPicker1", page->PageColor());
+    // The page's colour is chosen while the page shows it: not under the checker board of a
+    // transparent page or under a picture. The page's pick button follows this one.
+    FContext.Control<QWidget>(QStringLiteral("cpbPicker1"))
+        ->setEnabled(page && !svc::TransparentBackground(document) && !page->HasBackgroundPicture());
     show("cpbWindowColor", document.Settings().Color);
 }
 

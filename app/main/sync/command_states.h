@@ -1,6 +1,6 @@
 #pragma once
 // Which commands can be used now, the Info panel of the Concept & Info dock, the status bar's file
-// panels, the zoom commands' states and the canvas colour buttons.
+// panels, the zoom commands' states and the canvas colour buttons with whether they can be used.
 #include <functional>
 
 class IMainContext;

@@ -97,6 +97,8 @@ TScreenPicker::TScreenPicker(IMainContext& context)
         FContext.Control<QWidget>(QString::fromLatin1(kBars[i].Box))->installEventFilter(this);
     }
     context.MainWindow()->installEventFilter(this);
+    FPageColor = context.Control<QWidget>(QStringLiteral("cpbPicker1"));
+    FPageColor->installEventFilter(this);
     OnClick(context, "bColorPicker", [this] { Start(1); });
     OnClick(context, "btncolPicker", [this] { Start(2); });
     OnColor(context, "cpbPicker", [this](TColor) { ColourForShapes(); });
@@ -110,12 +112,19 @@ TScreenPicker::TScreenPicker(IMainContext& context)
 void TScreenPicker::ShowAvailability()
 {
     const bool available = FSampler->Available();
-    for (const char* name : {"bColorPicker", "btncolPicker"}) {
-        auto* button = FContext.Control<QWidget>(QString::fromLatin1(name));
-        button->setEnabled(available);
-        button->setToolTip(available ? QString()
-                                     : tr("This display system does not let programs read the screen"));
-    }
+    for (const char* name : {"bColorPicker", "btncolPicker"})
+        FContext.Control<QWidget>(QString::fromLatin1(name))
+            ->setToolTip(available ? QString()
+                                   : tr("This display system does not let programs read the screen"));
+    FContext.Control<QWidget>(QStringLiteral("bColorPicker"))->setEnabled(available);
+    ShowPagePickAvailability();
+}
+
+void TScreenPicker::ShowPagePickAvailability()
+{
+    // A colour picked for a page that does not show its colour would change nothing visible.
+    FContext.Control<QWidget>(QStringLiteral("btncolPicker"))
+        ->setEnabled(FSampler->Available() && FPageColor->isEnabled());
 }
 
 TScreenPicker::~TScreenPicker()
@@ -251,6 +260,11 @@ void TScreenPicker::PaintMagnifier(QWidget& box)
 
 bool TScreenPicker::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == FPageColor) {
+        if (event->type() == QEvent::EnabledChange)
+            ShowPagePickAvailability();
+        return false;
+    }
     // The window's own pointer: events still arrive while the window is being destroyed.
     if (event->type() == QEvent::Paint && watched != FWindow) {
         Quietly([&] { PaintMagnifier(*static_cast<QWidget*>(watched)); });

@@ -54,12 +54,16 @@ protected:
 private:
     // The picker buttons are off where the screen cannot be read.
     void ShowAvailability();
+    // The page's pick button: where the screen can be read and the page colour button is usable.
+    void ShowPagePickAvailability();
     QColor Sampled(int method, QPoint cursor);
     void PaintMagnifier(QWidget& box);
     void ColourForShapes();
 
     IMainContext& FContext;
     QObject* FWindow;
+    // The page colour button (cpbPicker1).
+    QWidget* FPageColor = nullptr;
     std::unique_ptr<plat::IScreenSampler> FSampler;
     std::unique_ptr<IPointerGrab> FGrab;
     QTimer* FTimers[2];

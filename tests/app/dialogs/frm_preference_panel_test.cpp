@@ -148,7 +148,6 @@ TEST_F(PreferencesTest, CanvasPageShowsTheBackgroundAndGrid)
             EXPECT_EQ(option->isChecked(), option->objectName() == c.option)
                 << option->objectName().toStdString();
         EXPECT_EQ(Canvas().cpbBackground()->isEnabled(), QString(c.option) == "optBackgroundColor");
-        EXPECT_EQ(Main.CanvasColorPickersEnabled, QString(c.option) == "optBackgroundColor");
         if (QString(c.option) == "optBackgroundColor") {
             EXPECT_EQ(Canvas().cpbBackground()->SelectionColor(), c.pageColor);
         }

@@ -28,7 +28,6 @@ public:
     TColorPickerButton* CcbGradientColor2() override { return GradientColor2; }
     void EnableCancelPlacement() override { ++CancelPlacementEnabled; }
     void SetDesignResolution(int dpi) override { DesignResolution = dpi; }
-    void EnableCanvasColorPickers(bool enabled) override { CanvasColorPickersEnabled = enabled; }
     void SetAlignmentSteps(int step) override { AlignmentStep = step; }
     void RefreshShapeTools() override { ++ShapeToolRefreshes; }
     void RefreshCommandStates() override { ++CommandStateRefreshes; }
@@ -49,7 +48,6 @@ public:
     TColorPickerButton* GradientColor2 = nullptr;
     int CancelPlacementEnabled = 0;
     int DesignResolution = 300;
-    bool CanvasColorPickersEnabled = true;
     int AlignmentStep = 1;
     int ShapeToolRefreshes = 0;
     int CommandStateRefreshes = 0;

@@ -6,9 +6,12 @@
 #include "app/dialogs/frm_preference_panel.h"
 #include "app/main/ribbon/app_menus.h"
 #include "app/main/ribbon/ribbon.h"
+#include "app/main/tools/screen_picker.h"
+#include "app/services/units.h"
 #include "app/widgets/color_picker_button.h"
 #include "engine/page/dtp_page.h"
 #include "tests/app/main/commands/commands_fixture.h"
+#include "tests/app/main/support/screen_doubles.h"
 #include "tests/app/support/app_test_support.h"
 
 #include <QApplication>
@@ -16,6 +19,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -122,13 +126,48 @@ protected:
         EXPECT_FALSE(SaveEnabled());
     }
 
+    // The Canvas Setup page changed as the user would, then OK.
+    static int ChangeCanvasSetup(QDialog& dialog, const std::function<void(TfrmCanvasSetup&)>& change)
+    {
+        dialog.show();
+        change(frmCanvasSetup());
+        dialog.findChild<QPushButton*>("btnOk")->click();
+        return dialog.result() == QDialog::Accepted ? int(svc::mrOk) : int(svc::mrCancel);
+    }
     // The Canvas Setup page's background option, then OK.
     static int ChooseBackground(QDialog& dialog, const char* option)
     {
-        dialog.show();
-        frmCanvasSetup().findChild<QRadioButton*>(QString::fromLatin1(option))->setChecked(true);
-        dialog.findChild<QPushButton*>("btnOk")->click();
-        return dialog.result() == QDialog::Accepted ? int(svc::mrOk) : int(svc::mrCancel);
+        return ChangeCanvasSetup(dialog, [option](TfrmCanvasSetup& page) {
+            page.findChild<QRadioButton*>(QString::fromLatin1(option))->setChecked(true);
+        });
+    }
+    // Canvas Setup from the Canvas Background command.
+    void CanvasSetup(const std::function<void(TfrmCanvasSetup&)>& change)
+    {
+        Dialogs->Answers.push_back([change](QDialog& dialog) { return ChangeCanvasSetup(dialog, change); });
+        Run("mnuCanvasBackground");
+    }
+
+    // A colour of the Canvas Color's drop-down chosen; the colour of the swatch.
+    TColor PickCanvasColour(TColor wanted)
+    {
+        auto* colour = C<TColorPickerButton>("cpbPicker1");
+        Click(colour);
+        const auto common = TColorPickerButton::CommonColors();
+        const auto swatch = std::find(common.begin(), common.end(), wanted);
+        if (!colour->DropDownPalette() || swatch == common.end()) {
+            ADD_FAILURE() << "no swatch to choose";
+            return wanted;
+        }
+        colour->DropDownPalette()
+            ->findChild<QAbstractButton*>(QStringLiteral("Swatch%1").arg(swatch - common.begin()))
+            ->click();
+        Pump();
+        return wanted;
+    }
+    static QColor Shown(TColor color)
+    {
+        return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
     }
 };
 
@@ -236,13 +275,7 @@ TEST_F(CanvasBackgroundTest, CanvasSetupMarksTheProjectModifiedOnlyWhenItChanges
         Messages->Answers = {svc::mrNo};
         CloseAndOpen(path);
         ExpectUnchanged("opened");
-        Dialogs->Answers.push_back([&c](QDialog& dialog) {
-            dialog.show();
-            c.Change(frmCanvasSetup());
-            dialog.findChild<QPushButton*>("btnOk")->click();
-            return dialog.result() == QDialog::Accepted ? int(svc::mrOk) : int(svc::mrCancel);
-        });
-        Run("mnuCanvasBackground");
+        CanvasSetup(c.Change);
         EXPECT_EQ(Doc().Modified(), c.Changed);
         EXPECT_EQ(SaveEnabled(), c.Changed);
     }
@@ -256,15 +289,7 @@ TEST_F(CanvasBackgroundTest, TheCanvasColourShowsOnceTheTransparentBoxIsUnticked
     Click(TransparentBox());
     ExpectShown(false, "unticked");
 
-    auto* colour = C<TColorPickerButton>("cpbPicker1");
-    Click(colour);
-    ASSERT_NE(colour->DropDownPalette(), nullptr);
-    const auto common = TColorPickerButton::CommonColors();
-    const auto red = std::find(common.begin(), common.end(), TColor(0x0000FF));
-    ASSERT_NE(red, common.end());
-    const QString swatch = QStringLiteral("Swatch%1").arg(red - common.begin());
-    colour->DropDownPalette()->findChild<QAbstractButton*>(swatch)->click();
-    Pump();
+    PickCanvasColour(0x0000FF);
     EXPECT_EQ(Doc().GetCurrentPage()->PageColor(), TColor(0x0000FF));
     EXPECT_EQ(PageCorner(), QColor(Qt::red));
     apptest::SaveScreenshot(*Form, "canvas_background_colour_after_untick");
@@ -326,6 +351,158 @@ TEST_F(CanvasBackgroundTest, SwitchesThatChangeTheSavedBackgroundMarkTheProjectM
     Click(TransparentBox());
     EXPECT_FALSE(Doc().Modified());
     EXPECT_FALSE(SaveEnabled());
+}
+
+// The Canvas page's colour controls are usable exactly while the page shows its colour, whatever
+// made it so; a colour chosen there, from the list or from the screen, is the page's and a change.
+TEST_F(CanvasBackgroundTest, TheCanvasColourWorksWheneverThePageIsOpaque)
+{
+    QImage screen(20, 20, QImage::Format_RGB32);
+    QPoint cursor(10, 10);
+    bool held = false;
+    auto* picker = Form->findChild<TScreenPicker*>(QStringLiteral("ScreenPicker"));
+    ASSERT_TRUE(picker);
+    picker->Timer(1)->stop();
+    picker->Timer(2)->stop();
+    picker->SetSampler(std::make_unique<maintest::TFakeScreen>(&screen, &cursor));
+    picker->SetPointerGrab(std::make_unique<maintest::TFakeGrab>(&held));
+    const QString picture = Path("Back.png");
+    QImage green(8, 8, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    ASSERT_TRUE(green.save(picture));
+
+    const TColor colours[] = {0x0000FF, 0xFF0000, 0x00FFFF, 0xFF00FF};
+    int picks = 0;
+    const auto expectCanvasColour = [&](bool usable, const std::string& step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(C<QWidget>("cpbPicker1")->isEnabled(), usable);
+        EXPECT_EQ(C<QWidget>("btncolPicker")->isEnabled(), usable);
+        if (!usable || !C<QWidget>("cpbPicker1")->isEnabled())
+            return;
+        Run("tbtnSave");
+        ASSERT_FALSE(Doc().Modified());
+        const TColor wanted = colours[picks % 4];
+        if (picks++ % 2 == 0) {
+            PickCanvasColour(wanted);
+        } else {
+            screen.fill(Shown(wanted));
+            Click(C<QAbstractButton>("btncolPicker"));
+            picker->Tick(2);
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                              Qt::LeftButton, {});
+            QCoreApplication::sendEvent(Form.get(), &press);
+            Pump();
+        }
+        EXPECT_EQ(Doc().GetCurrentPage()->PageColor(), wanted);
+        EXPECT_EQ(PageCorner(), Shown(wanted));
+        EXPECT_TRUE(Doc().Modified());
+        EXPECT_TRUE(SaveEnabled());
+    };
+
+    NewDesign(false);
+    const QString path = SaveAs("Colour");
+    expectCanvasColour(true, "new");
+    for (const char* option : {"optWhite", "optBackgroundColor", "optTransparent", "optBackgrountImage"}) {
+        const std::string chosen = option;
+        const bool image = chosen == "optBackgrountImage";
+        CanvasSetup([option, image, picture](TfrmCanvasSetup& page) {
+            page.findChild<QRadioButton*>(QString::fromLatin1(option))->setChecked(true);
+            if (image)
+                page.txtFileLocation()->setText(picture);
+        });
+        bool transparent = chosen == "optTransparent";
+        ASSERT_EQ(TransparentBox()->isChecked(), transparent) << chosen;
+        expectCanvasColour(!transparent && !image, chosen);
+        for (int click = 0; click < 2; ++click) {
+            Click(TransparentBox());
+            transparent = !transparent;
+            expectCanvasColour(!transparent && !image,
+                               chosen + (transparent ? ", Transparent ticked" : ", Transparent unticked"));
+        }
+    }
+
+    Run("tbtnSave");
+    NewDesign(true);
+    expectCanvasColour(false, "new transparent");
+    NewDesign(false);
+    expectCanvasColour(true, "new white");
+    const QString white = SaveAs("White");
+    CloseAndOpen(white);
+    expectCanvasColour(true, "opened");
+    Click(TransparentBox());
+    Run("tbtnSave");
+    CloseAndOpen(white);
+    expectCanvasColour(false, "opened transparent");
+    CloseAndOpen(path);
+    expectCanvasColour(false, "opened with a picture");
+    Run("mnuClose");
+    expectCanvasColour(false, "nothing open");
+    apptest::SaveScreenshot(*Form, "canvas_background_colour_controls_closed");
+}
+
+// Each entry that changes a canvas setting the project stores: the project is modified and Save
+// enabled at once, and the saved value comes back with the project.
+TEST_F(CanvasBackgroundTest, EveryChangeOfAStoredCanvasSettingMarksTheProjectAndIsSaved)
+{
+    NewDesign(false);
+    const QString path = SaveAs("Stored");
+    const auto unit = [this] { return svc::RulerUnitName(Doc().RulerUnits()); };
+    const auto clickCorner = [this] {
+        QTest::mouseClick(C<QWidget>("rsrCorner"), Qt::LeftButton);
+        Pump();
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Change;
+        std::function<QString()> Value;
+    } cases[] = {
+        {"ruler corner", clickCorner, unit},
+        {"ruler corner again", clickCorner, unit},
+        {"Canvas Color", [this] { PickCanvasColour(0xFF0000); },
+         [this] { return QString::number(Doc().GetCurrentPage()->PageColor()); }},
+        {"Canvas Setup resolution",
+         [this] { CanvasSetup([](TfrmCanvasSetup& page) { page.txtResolution()->setText("200"); }); },
+         [this] { return QString::number(Doc().RenderDPI()); }},
+        {"Canvas Setup unit",
+         [this] {
+             CanvasSetup([](TfrmCanvasSetup& page) {
+                 QComboBox* units = page.cmbMesure();
+                 units->setCurrentIndex(units->findText("Cm"));
+                 emit units->activated(units->currentIndex());
+             });
+         },
+         unit},
+        {"Canvas Setup snap to grid",
+         [this] {
+             CanvasSetup([](TfrmCanvasSetup& page) {
+                 page.chkShowGrid()->setChecked(true);
+                 page.chkSnapToGrid()->setChecked(true);
+             });
+         },
+         [this] { return QString::number(Doc().Settings().SnapToGrid); }},
+        {"Grid menu on and off ends snapping",
+         [this] {
+             Run("mnuGrid");
+             Run("mnuGrid");
+         },
+         [this] { return QString::number(Doc().Settings().SnapToGrid); }},
+        {"Transparent box", [this] { Click(TransparentBox()); },
+         [this] { return QString::number(TransparentBox()->isChecked()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ExpectUnchanged("before");
+        const QString before = c.Value();
+        c.Change();
+        const QString after = c.Value();
+        EXPECT_NE(after, before);
+        EXPECT_TRUE(Doc().Modified());
+        EXPECT_TRUE(SaveEnabled());
+        Run("tbtnSave");
+        CloseAndOpen(path);
+        EXPECT_EQ(c.Value(), after);
+        ExpectUnchanged("reopened");
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/text/dtp_text_shape.h"
 #include "platform/registry_store.h"
 #include "platform/screen_sampler.h"
+#include "tests/app/main/support/screen_doubles.h"
 #include "tests/app/main/tools/tools_test_support.h"
 
 #include <QListWidget>
@@ -16,33 +17,8 @@ namespace {
 
 using toolstest::ToolsTest;
 
-// A screen whose pixels a test paints; the cursor where the test puts it.
-class TFakeScreen : public plat::IScreenSampler {
-public:
-    explicit TFakeScreen(QImage* screen, QPoint* cursor) : FScreen(screen), FCursor(cursor) {}
-    bool Available() const override { return true; }
-    QPoint CursorPosition() override { return *FCursor; }
-    QImage Sample(QPoint point, int size) override
-    {
-        return FScreen->copy(plat::ClampedSquareStart(point.x(), size, FScreen->width()),
-                             plat::ClampedSquareStart(point.y(), size, FScreen->height()), size, size);
-    }
-
-private:
-    QImage* FScreen;
-    QPoint* FCursor;
-};
-
-class TFakeGrab : public IPointerGrab {
-public:
-    explicit TFakeGrab(bool* held) : FHeld(held) {}
-    void Grab(QWidget&) override { *FHeld = true; }
-    void Release() override { *FHeld = false; }
-    bool Held() const override { return *FHeld; }
-
-private:
-    bool* FHeld;
-};
+using maintest::TFakeGrab;
+using maintest::TFakeScreen;
 
 class ScreenPickerTest : public ToolsTest {
 protected:
