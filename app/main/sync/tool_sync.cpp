@@ -65,10 +65,6 @@ public:
     {
         C.Control<TTrackBar>(QString::fromLatin1(name))->SetPosition(plat::RoundInt(value));
     }
-    int Position(const char* name) const
-    {
-        return C.Control<TTrackBar>(QString::fromLatin1(name))->Position();
-    }
     void Color(const char* name, TColor color) const
     {
         C.Control<TColorPickerButton>(QString::fromLatin1(name))->SetSelectionColor(color);
@@ -140,6 +136,10 @@ public:
 
     IMainContext& C;
 };
+
+const char* const kShapeOpacitySliders[] = {"XTBShapesOpacity", "XTBAdvTPOpacity",  "XTBObjectOpacity",
+                                            "XTBImageOpacity",  "XTBShadowOpacity", "XiTrackBarBlurOpacity",
+                                            "tbarOpacityCommon"};
 
 const char* const kReplaceRadios[] = {"RepRed", "RepGreen", "RepBlue", "RepAlpha", "RepAny"};
 
@@ -218,9 +218,10 @@ void TToolSync::RefreshShapeTools()
                 FillTextControls(*focused);
             else if (!kind.isEmpty())
                 FillShapeControls(*focused);
-            // Elsewhere the Layers slider only mirrors a change; left alone it would apply an old
-            // value at its next touch.
-            TWriter(FContext).Slider("tbarOpacityCommon", focused->MasterAlpha());
+            // Each of these applies its position to the selection at its next touch: all show the
+            // shape's own opacity, whatever its class and its effects.
+            for (const char* name : kShapeOpacitySliders)
+                TWriter(FContext).Slider(name, focused->MasterAlpha());
         }
         if (document.GetSelectionCount() == 0 || !focused) {
             // No shape's values stay behind: the effect and alignment controls go neutral.
@@ -248,10 +249,6 @@ void TToolSync::FillShapeControls(TdtpShape& shape)
     w.Slider("XTBObjectWidth", shape.DocWidth());
     w.Slider("XTBShapesHeight", shape.DocHeight());
     w.Slider("XTBObjectHeight", shape.DocHeight());
-    for (const char* name :
-         {"XTBShapesOpacity", "XTBAdvTPOpacity", "XTBObjectOpacity", "XiTrackBarBlurOpacity"})
-        w.Slider(name, shape.MasterAlpha());
-    w.Slider("XTBShadowOpacity", w.Position("tbarOpacity"));
     for (const char* name : {"chkPreserveAspect", "CbpreserveAspect", "CbAspectRatioShapes"})
         w.Check(name, shape.PreserveAspect());
     w.Dials(shape.DocAngle());
@@ -315,8 +312,6 @@ void TToolSync::FillShapeControls(TdtpShape& shape)
 void TToolSync::FillTextControls(TdtpShape& shape)
 {
     const TWriter w(FContext);
-    for (const char* name : {"XTBShapesOpacity", "XTBAdvTPOpacity", "XTBObjectOpacity"})
-        w.Slider(name, shape.MasterAlpha());
     ResetEffectControls();
     auto* text = dynamic_cast<TdtpTextBaseShape*>(&shape);
     if (!text)
@@ -454,7 +449,6 @@ void TToolSync::FillEffectControls(TdtpShape& shape)
         w.Color("CcbFrameColor", e->FrameColor());
     }
     if (auto* e = svc::EffectSlot<TdtpBlurEffect>(&shape, svc::kSlotBlur); enabled(e)) {
-        w.Slider("XiTrackBarBlurOpacity", shape.MasterAlpha());
         w.Slider("XiTrackBarBlurRadius", double(e->OBlur()) / 15 * 1000);
         w.Color("CcbBlurColor", e->OColor());
     }
