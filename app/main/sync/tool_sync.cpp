@@ -192,6 +192,15 @@ QString ShapeKindCode(const TdtpShape* shape)
     return {};
 }
 
+void ShowFontName(IMainContext& context, const QString& name)
+{
+    for (const char* box : {"AdvHomeTextFont", "AdvHomeTextFont11"}) {
+        auto* combo = context.Control<QComboBox>(QString::fromLatin1(box));
+        if (combo->currentText() != name)
+            combo->setEditText(name);
+    }
+}
+
 int DialPosition(double angle)
 {
     if (std::isnan(angle))
@@ -322,6 +331,8 @@ void TToolSync::FillTextControls(TdtpShape& shape)
         fontColor = first->FontColor();
     w.Color("CbMonoColor", mono && mono->Enabled() ? WindowsColor(mono->Color1()) : fontColor);
 
+    // The dock's size slider first: a height beyond its range leaves the box showing the real one.
+    w.Slider("XiTrackBar1", text->FontHeight());
     // The size box shows the height as a whole number, read back and written to two decimals.
     auto* size = FContext.Control<QComboBox>(QStringLiteral("AdvComboBoxFontSize"));
     const int height = plat::RoundInt(text->FontHeight());
@@ -330,30 +341,29 @@ void TToolSync::FillTextControls(TdtpShape& shape)
     w.Slider("tbarTextscale", text->FontHeight());
     w.Text("txtAdvTTextCaption", text->Text());
 
+    // Every twin of a style or an alignment button: each one's next click applies the state it shows.
     const int style = text->FontStyle();
     const struct {
         int Bit;
-        const char* Main;
-        const char* Twin;
-        const char* Dock;
+        const char* Names[5];
     } styles[] = {
-        {fsBold, "tbtnBold", "btnTextBold", "btnBold"},
-        {fsItalic, "tbtnItalics", "btnTextItalic", "btnItai"},
-        {fsUnderline, "tbtnUnderline", "btnTextUnderline", "btnUnderLine"},
-        {fsStrikeOut, "tbtnStrikeout", "btnTextStrikeOut", "btnstr"},
+        {fsBold, {"tbtnBold", "tbtnBoldN", "tbtnTextBold", "btnTextBold", "btnBold"}},
+        {fsItalic, {"tbtnItalics", "tbtnItalicsN", "tbtnTextitalic", "btnTextItalic", "btnItai"}},
+        {fsUnderline,
+         {"tbtnUnderline", "tbtnUnderlineN", "tbtnTextUnderline", "btnTextUnderline", "btnUnderLine"}},
+        {fsStrikeOut, {"tbtnStrikeout", "tbtnStrikeoutN", "tbtnTextStrikeOut", "btnTextStrikeOut", "btnstr"}},
     };
-    for (const auto& s : styles) {
-        w.Down(s.Main, (style & s.Bit) != 0);
-        w.Down(s.Twin, w.IsDown(s.Main));
-        w.Down(s.Dock, (style & s.Bit) != 0);
-    }
+    for (const auto& s : styles)
+        for (const char* name : s.Names)
+            w.Down(name, (style & s.Bit) != 0);
     const struct {
         int Alignment;
-        const char* Names[3];
+        const char* Names[5];
     } alignments[] = {
-        {0, {"tbtnTextAlignleft", "btnTextLeftAlign", "btnLAlign"}},
-        {2, {"tbtnTextAlignCenter", "btnTextCenterAlign", "btnCAlign"}},
-        {1, {"tbtnTextAlignRight", "btnTextRightAlign", "btnRAlign"}},
+        {0, {"tbtnTextAlignleft", "taLeftJustifyN", "tbtnTextLeftAlign", "btnTextLeftAlign", "btnLAlign"}},
+        {2, {"tbtnTextAlignCenter", "taCenterN", "TbtnTextCenterAlign", "btnTextCenterAlign", "btnCAlign"}},
+        {1,
+         {"tbtnTextAlignRight", "taRightJustifyN", "tbtnTextRightAlign", "btnTextRightAlign", "btnRAlign"}},
     };
     for (const auto& a : alignments)
         for (const char* name : a.Names)
@@ -368,7 +378,7 @@ void TToolSync::FillTextControls(TdtpShape& shape)
     w.Down("btnTextVFlip", w.IsDown("tbtnVerticalFlip"));
     w.Down("btnTextFlipV", w.IsDown("tbtnVerticalFlip"));
     w.Slider("tbarTextopacity", shape.MasterAlpha());
-    FContext.Control<QComboBox>(QStringLiteral("AdvHomeTextFont"))->setEditText(text->FontName());
+    ShowFontName(FContext, text->FontName());
     w.Check("chkTextautosize", text->AutoSize());
     if (auto* polygonText = dynamic_cast<TdtpPolygonText*>(&shape)) {
         w.Slider("XTBCharSpace", polygonText->CharacterSpacing() * 100);

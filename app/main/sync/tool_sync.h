@@ -10,6 +10,9 @@ class TdtpShape;
 
 // "S" figures, "O" pictures and metafiles, "T" texts, "G" groups; empty for other classes.
 QString ShapeKindCode(const TdtpShape* shape);
+// Every font box shows the name, set without applying it; a box that shows it already keeps its text
+// and cursor, so typing in it goes on undisturbed.
+void ShowFontName(IMainContext& context, const QString& name);
 // The rotation dials' scale: 180 - a below 180 degrees, else 540 - a.
 int DialPosition(double angle);
 
