@@ -201,6 +201,11 @@ void ShowFontName(IMainContext& context, const QString& name)
     }
 }
 
+std::span<const char* const> ShapeOpacitySliders()
+{
+    return kShapeOpacitySliders;
+}
+
 int DialPosition(double angle)
 {
     if (std::isnan(angle))

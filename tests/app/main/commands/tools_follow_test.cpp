@@ -328,6 +328,22 @@ TEST_F(ToolsFollowTest, EveryOpacitySliderShowsTheChosenLayersOpacity)
         EXPECT_GE(rect->MasterAlpha(), 102 - slider.pageStep()) << "moved from another value";
         EXPECT_EQ(text->MasterAlpha(), 77);
     }
+
+    // A touch of one slider moves all the others with their boxes, as one undo step.
+    ClickCell(RowOf(rect), kColName);
+    const int steps = Doc().UndoCount();
+    TTrackBar& layers = LayersOpacity();
+    QTest::mouseClick(&layers, Qt::LeftButton, {}, QPoint(layers.width() / 10, layers.height() / 2));
+    Pump();
+    const int alpha = rect->MasterAlpha();
+    ASSERT_LT(alpha, 102);
+    EXPECT_EQ(Doc().UndoCount(), steps + 1);
+    for (const auto& [slider, box] : controls) {
+        EXPECT_EQ(C<TTrackBar>(slider)->Position(), alpha) << slider;
+        if (box) {
+            EXPECT_EQ(C<QLineEdit>(box)->text(), QString::number(alpha)) << box;
+        }
+    }
 }
 
 } // namespace
