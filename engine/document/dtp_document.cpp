@@ -112,6 +112,8 @@ void TdtpDocument::Clear()
         }
     }
     FCurrentPageIndex = -1;
+    // The next design's first page takes the view as its loading or its window sets it.
+    FView->ZoomedPageWidth.reset();
     ClearUndo();
     FArchive->Clear();
     FFontManager->Clear();

@@ -500,6 +500,8 @@ private:
     void AutoUpdatePages();
     void HotzoneTick();
     bool ClientDegenerate() const;
+    // Another page became current: a page of another width is shown at the zoom percentage.
+    void CurrentPageSwitched();
 
     TdtpDocumentSettings FSettings;
     std::unique_ptr<TqxStorage> FArchive;

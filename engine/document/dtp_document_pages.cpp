@@ -47,7 +47,7 @@ void TdtpDocument::SetCurrentPageIndex(int index)
         if (FSettings.Performance == dpMemoryOverSpeed)
             old->FreeCacheAll();
     FCurrentPageIndex = index;
-    UpdateScrollRange();
+    CurrentPageSwitched();
     viewport()->update();
     FFocusedShape = nullptr;
     FirePageChanged(GetCurrentPage());
@@ -137,7 +137,7 @@ void TdtpDocument::CurrentPageAfterRemoval(int index)
         SetCurrentPageIndex(std::max(0, FCurrentPageIndex - 1));
     else if (index == FCurrentPageIndex)
         // The next page took the removed one's place.
-        UpdateScrollRange();
+        CurrentPageSwitched();
     LoadPageContent(FCurrentPageIndex);
     viewport()->update();
 }

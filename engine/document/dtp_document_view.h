@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QPrinter>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class TdtpDocument;
 
@@ -36,6 +38,9 @@ struct TdtpDocumentView {
     // Made when first asked for: finding the system's printers takes a while.
     std::unique_ptr<QPrinter> Printer;
     int LastClientWidth = -1;
+    // The width and the side draw margins (mm) of the page the zoom was last laid out for: a page of
+    // another width needs the percentage applied again. None before the first page.
+    std::optional<std::pair<float, float>> ZoomedPageWidth;
     bool InHousekeeping = false;
     // The editing side is in the middle of a mouse action.
     bool MouseActionActive = false;

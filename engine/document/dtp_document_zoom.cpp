@@ -15,6 +15,12 @@ constexpr double kZoomOutFactor = 0.90909094;
 // Smallest zoom percentage the setter keeps.
 constexpr double kMinZoomPercent = 0.01;
 
+// What the zoom percentage is a percentage of: the page's width and its side draw margins.
+std::pair<float, float> ZoomWidth(const TdtpPage& page)
+{
+    return {page.DocWidth(), page.DrawMargins().Left + page.DrawMargins().Right};
+}
+
 } // namespace
 
 bool TdtpDocument::ClientDegenerate() const
@@ -121,6 +127,22 @@ void TdtpDocument::CurrentPageResized()
         SetZoomPercent(FSettings.ZoomPercent);
     else
         UpdateScrollRange();
+    if (const TdtpPage* page = GetCurrentPage())
+        FView->ZoomedPageWidth = ZoomWidth(*page);
+}
+
+void TdtpDocument::CurrentPageSwitched()
+{
+    // Pages of one width keep the view as it is, scroll position included; the first page shown
+    // takes the view as the window sets it up.
+    const TdtpPage* page = GetCurrentPage();
+    if (page && FView->ZoomedPageWidth && *FView->ZoomedPageWidth != ZoomWidth(*page)) {
+        CurrentPageResized();
+        return;
+    }
+    UpdateScrollRange();
+    if (page && !FView->ZoomedPageWidth)
+        FView->ZoomedPageWidth = ZoomWidth(*page);
 }
 
 void TdtpDocument::ZoomToPage()

@@ -163,6 +163,8 @@ void TAppMenuCommands::Bind()
         const int s = style;
         QObject::connect(button, &QToolButton::clicked, menu, [&c, button, s] {
             Quietly([&] { svc::SetSelectionFontStyle(c.Document(), s, button->isChecked()); });
+            // The tool bars' twins show the text's style again.
+            c.RefreshShapeTools();
         });
     }
     const struct {

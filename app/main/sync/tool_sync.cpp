@@ -65,10 +65,6 @@ public:
     {
         C.Control<TTrackBar>(QString::fromLatin1(name))->SetPosition(plat::RoundInt(value));
     }
-    int Position(const char* name) const
-    {
-        return C.Control<TTrackBar>(QString::fromLatin1(name))->Position();
-    }
     void Color(const char* name, TColor color) const
     {
         C.Control<TColorPickerButton>(QString::fromLatin1(name))->SetSelectionColor(color);
@@ -141,6 +137,10 @@ public:
     IMainContext& C;
 };
 
+const char* const kShapeOpacitySliders[] = {"XTBShapesOpacity", "XTBAdvTPOpacity",  "XTBObjectOpacity",
+                                            "XTBImageOpacity",  "XTBShadowOpacity", "XiTrackBarBlurOpacity",
+                                            "tbarOpacityCommon"};
+
 const char* const kReplaceRadios[] = {"RepRed", "RepGreen", "RepBlue", "RepAlpha", "RepAny"};
 
 void TurnOnReplace(const TWriter& w, int replace)
@@ -192,6 +192,20 @@ QString ShapeKindCode(const TdtpShape* shape)
     return {};
 }
 
+void ShowFontName(IMainContext& context, const QString& name)
+{
+    for (const char* box : {"AdvHomeTextFont", "AdvHomeTextFont11"}) {
+        auto* combo = context.Control<QComboBox>(QString::fromLatin1(box));
+        if (combo->currentText() != name)
+            combo->setEditText(name);
+    }
+}
+
+std::span<const char* const> ShapeOpacitySliders()
+{
+    return kShapeOpacitySliders;
+}
+
 int DialPosition(double angle)
 {
     if (std::isnan(angle))
@@ -218,9 +232,10 @@ void TToolSync::RefreshShapeTools()
                 FillTextControls(*focused);
             else if (!kind.isEmpty())
                 FillShapeControls(*focused);
-            // Elsewhere the Layers slider only mirrors a change; left alone it would apply an old
-            // value at its next touch.
-            TWriter(FContext).Slider("tbarOpacityCommon", focused->MasterAlpha());
+            // Each of these applies its position to the selection at its next touch: all show the
+            // shape's own opacity, whatever its class and its effects.
+            for (const char* name : kShapeOpacitySliders)
+                TWriter(FContext).Slider(name, focused->MasterAlpha());
         }
         if (document.GetSelectionCount() == 0 || !focused) {
             // No shape's values stay behind: the effect and alignment controls go neutral.
@@ -248,10 +263,6 @@ void TToolSync::FillShapeControls(TdtpShape& shape)
     w.Slider("XTBObjectWidth", shape.DocWidth());
     w.Slider("XTBShapesHeight", shape.DocHeight());
     w.Slider("XTBObjectHeight", shape.DocHeight());
-    for (const char* name :
-         {"XTBShapesOpacity", "XTBAdvTPOpacity", "XTBObjectOpacity", "XiTrackBarBlurOpacity"})
-        w.Slider(name, shape.MasterAlpha());
-    w.Slider("XTBShadowOpacity", w.Position("tbarOpacity"));
     for (const char* name : {"chkPreserveAspect", "CbpreserveAspect", "CbAspectRatioShapes"})
         w.Check(name, shape.PreserveAspect());
     w.Dials(shape.DocAngle());
@@ -315,8 +326,6 @@ void TToolSync::FillShapeControls(TdtpShape& shape)
 void TToolSync::FillTextControls(TdtpShape& shape)
 {
     const TWriter w(FContext);
-    for (const char* name : {"XTBShapesOpacity", "XTBAdvTPOpacity", "XTBObjectOpacity"})
-        w.Slider(name, shape.MasterAlpha());
     ResetEffectControls();
     auto* text = dynamic_cast<TdtpTextBaseShape*>(&shape);
     if (!text)
@@ -327,6 +336,8 @@ void TToolSync::FillTextControls(TdtpShape& shape)
         fontColor = first->FontColor();
     w.Color("CbMonoColor", mono && mono->Enabled() ? WindowsColor(mono->Color1()) : fontColor);
 
+    // The dock's size slider first: a height beyond its range leaves the box showing the real one.
+    w.Slider("XiTrackBar1", text->FontHeight());
     // The size box shows the height as a whole number, read back and written to two decimals.
     auto* size = FContext.Control<QComboBox>(QStringLiteral("AdvComboBoxFontSize"));
     const int height = plat::RoundInt(text->FontHeight());
@@ -335,30 +346,29 @@ void TToolSync::FillTextControls(TdtpShape& shape)
     w.Slider("tbarTextscale", text->FontHeight());
     w.Text("txtAdvTTextCaption", text->Text());
 
+    // Every twin of a style or an alignment button: each one's next click applies the state it shows.
     const int style = text->FontStyle();
     const struct {
         int Bit;
-        const char* Main;
-        const char* Twin;
-        const char* Dock;
+        const char* Names[5];
     } styles[] = {
-        {fsBold, "tbtnBold", "btnTextBold", "btnBold"},
-        {fsItalic, "tbtnItalics", "btnTextItalic", "btnItai"},
-        {fsUnderline, "tbtnUnderline", "btnTextUnderline", "btnUnderLine"},
-        {fsStrikeOut, "tbtnStrikeout", "btnTextStrikeOut", "btnstr"},
+        {fsBold, {"tbtnBold", "tbtnBoldN", "tbtnTextBold", "btnTextBold", "btnBold"}},
+        {fsItalic, {"tbtnItalics", "tbtnItalicsN", "tbtnTextitalic", "btnTextItalic", "btnItai"}},
+        {fsUnderline,
+         {"tbtnUnderline", "tbtnUnderlineN", "tbtnTextUnderline", "btnTextUnderline", "btnUnderLine"}},
+        {fsStrikeOut, {"tbtnStrikeout", "tbtnStrikeoutN", "tbtnTextStrikeOut", "btnTextStrikeOut", "btnstr"}},
     };
-    for (const auto& s : styles) {
-        w.Down(s.Main, (style & s.Bit) != 0);
-        w.Down(s.Twin, w.IsDown(s.Main));
-        w.Down(s.Dock, (style & s.Bit) != 0);
-    }
+    for (const auto& s : styles)
+        for (const char* name : s.Names)
+            w.Down(name, (style & s.Bit) != 0);
     const struct {
         int Alignment;
-        const char* Names[3];
+        const char* Names[5];
     } alignments[] = {
-        {0, {"tbtnTextAlignleft", "btnTextLeftAlign", "btnLAlign"}},
-        {2, {"tbtnTextAlignCenter", "btnTextCenterAlign", "btnCAlign"}},
-        {1, {"tbtnTextAlignRight", "btnTextRightAlign", "btnRAlign"}},
+        {0, {"tbtnTextAlignleft", "taLeftJustifyN", "tbtnTextLeftAlign", "btnTextLeftAlign", "btnLAlign"}},
+        {2, {"tbtnTextAlignCenter", "taCenterN", "TbtnTextCenterAlign", "btnTextCenterAlign", "btnCAlign"}},
+        {1,
+         {"tbtnTextAlignRight", "taRightJustifyN", "tbtnTextRightAlign", "btnTextRightAlign", "btnRAlign"}},
     };
     for (const auto& a : alignments)
         for (const char* name : a.Names)
@@ -373,7 +383,7 @@ void TToolSync::FillTextControls(TdtpShape& shape)
     w.Down("btnTextVFlip", w.IsDown("tbtnVerticalFlip"));
     w.Down("btnTextFlipV", w.IsDown("tbtnVerticalFlip"));
     w.Slider("tbarTextopacity", shape.MasterAlpha());
-    FContext.Control<QComboBox>(QStringLiteral("AdvHomeTextFont"))->setEditText(text->FontName());
+    ShowFontName(FContext, text->FontName());
     w.Check("chkTextautosize", text->AutoSize());
     if (auto* polygonText = dynamic_cast<TdtpPolygonText*>(&shape)) {
         w.Slider("XTBCharSpace", polygonText->CharacterSpacing() * 100);
@@ -454,7 +464,6 @@ void TToolSync::FillEffectControls(TdtpShape& shape)
         w.Color("CcbFrameColor", e->FrameColor());
     }
     if (auto* e = svc::EffectSlot<TdtpBlurEffect>(&shape, svc::kSlotBlur); enabled(e)) {
-        w.Slider("XiTrackBarBlurOpacity", shape.MasterAlpha());
         w.Slider("XiTrackBarBlurRadius", double(e->OBlur()) / 15 * 1000);
         w.Color("CcbBlurColor", e->OColor());
     }

@@ -3,6 +3,7 @@
 #include "app/main/main_context.h"
 #include "app/main/panels/dock_panel.h"
 #include "app/main/sync/panel_states.h"
+#include "app/main/sync/tool_sync.h"
 #include "app/main/tools/texture_files.h"
 #include "app/main/tools/tool_binding.h"
 #include "app/main/tools/tool_conventions.h"
@@ -96,6 +97,8 @@ void BindFontBox(IMainContext& context, const char* name, const QStringList& fam
     FillFontBox(box, families);
     auto apply = [&context, box, after](const QString& text) {
         Quietly([&] { svc::SetSelectionFontName(context.Document(), text); });
+        // The twin box would otherwise apply its old name at its next key press.
+        ShowFontName(context, text);
         if (after)
             after();
     };

@@ -5,6 +5,7 @@
 #include "app/main/ribbon/ribbon.h"
 #include "app/main/sync/shape_classes.h"
 #include "app/main/sync/tool_scopes.h"
+#include "app/main/sync/tool_sync.h"
 #include "app/main/tools/effect_tools/effect_choose.h"
 #include "app/main/tools/tool_binding.h"
 #include "app/services/routines/effect_routines.h"
@@ -20,8 +21,6 @@
 namespace tools {
 
 namespace {
-
-constexpr const char* kOpacityMirrors[] = {"XTBImageOpacity", "tbarOpacityCommon"};
 
 void ShowBar(IMainContext& context, const char* name, bool shown, int width = 0)
 {
@@ -89,7 +88,9 @@ void SetSelectionOpacity(IMainContext& context, int value)
     if (svc::RoutineState().ShapeToolsLoading)
         return;
     svc::SetSelectionMasterAlpha(context.Document(), value);
-    for (const char* name : kOpacityMirrors)
+    // Every opacity slider, not only the picture fill's and the Layers panel's: one left behind would
+    // apply its old value at its next touch.
+    for (const char* name : ShapeOpacitySliders())
         if (Position(context, name) != value)
             SetPosition(context, name, value);
 }

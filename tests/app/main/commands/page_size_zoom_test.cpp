@@ -12,8 +12,10 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -239,6 +241,70 @@ TEST_F(PageSizeZoomTest, TheZoomBoxesReadWhatTheViewShowsAfterNewOpenAndResize)
     ASSERT_TRUE(ResizeCanvas("Mm", "100", "60").Accepted);
     ExpectBoxesTellTheTruth("resized to 100 x 60 mm at 150 %");
     EXPECT_NEAR(ShownPercent(), 150, 0.5);
+}
+
+// Switching between pages of different widths shows the page switched to at the percentage the
+// boxes read, however the switch is made.
+TEST_F(PageSizeZoomTest, ThePageSwitchedToIsShownAtThePercentageTheBoxesRead)
+{
+    ShowWindow();
+    ASSERT_TRUE(NewCanvas("Mm", "120", "80").Accepted);
+    Run("mnuAddPageEnd");
+    Run("mnuAddPageEnd");
+    ASSERT_EQ(Doc().PageCount(), 3);
+    // The middle page has a colour of its own, so the resize below leaves it as it is.
+    Run("mnuPreviousPage");
+    TdtpPage* narrow = &Page();
+    narrow->SetPageColor(0x00CCFF);
+    Run("mnuPreviousPage");
+    ASSERT_EQ(Doc().IndexOfPage(&Page()), 0);
+    ASSERT_TRUE(ResizeCanvas("Mm", "300", "100").Accepted);
+    ASSERT_FLOAT_EQ(Page().DocWidth(), 300);
+    ASSERT_FLOAT_EQ(narrow->DocWidth(), 120);
+
+    QLineEdit* zoom = C<QComboBox>("AdvcbZoom")->lineEdit();
+    zoom->setFocus();
+    zoom->selectAll();
+    QTest::keyClicks(zoom, "150");
+    QTest::keyClick(zoom, Qt::Key_Return);
+    Pump();
+    ASSERT_NEAR(ShownPercent(), 150, 0.5);
+
+    auto* thumbs = C<QListView>("lvThumbs");
+    const auto clickThumbnail = [&](int page) {
+        const QModelIndex index = thumbs->model()->index(page, 0);
+        thumbs->scrollTo(index);
+        QTest::mouseClick(thumbs->viewport(), Qt::LeftButton, {}, thumbs->visualRect(index).center());
+        Pump();
+    };
+    struct Step {
+        const char* Name;
+        std::function<void()> Run;
+        int Page;
+    };
+    const Step steps[] = {
+        {"thumbnail of the narrow page", [&] { clickThumbnail(1); }, 1},
+        {"thumbnail of the wide page", [&] { clickThumbnail(0); }, 0},
+        {"Next", [&] { Run("mnuNextPage"); }, 1},
+        {"Next again", [&] { Run("AdvGBtnNext"); }, 2},
+        {"Previous", [&] { Run("mnuPreviousPage"); }, 1},
+        {"Previous again", [&] { Run("mnuPreviousPage"); }, 0},
+    };
+    for (const Step& step : steps) {
+        step.Run();
+        ASSERT_EQ(Doc().IndexOfPage(&Page()), step.Page) << step.Name;
+        EXPECT_NEAR(ShownPercent(), 150, 0.5) << step.Name;
+        ExpectBoxesTellTheTruth(step.Name);
+    }
+    apptest::SaveScreenshot(*Form, "page_switch_zoom_150");
+
+    // The wide page deleted: the narrow one takes its place.
+    Messages->Answers = {svc::mrYes};
+    Run("mnuDeletePage");
+    Pump();
+    ASSERT_EQ(&Page(), narrow);
+    EXPECT_NEAR(ShownPercent(), 150, 0.5);
+    ExpectBoxesTellTheTruth("page deleted");
 }
 
 } // namespace

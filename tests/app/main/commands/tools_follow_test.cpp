@@ -5,15 +5,20 @@
 #include "app/widgets/color_picker_button.h"
 #include "app/widgets/track_bar.h"
 #include "engine/page/dtp_page.h"
+#include "engine/shapes/dtp_polygon_shape.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
 #include "engine/shapes/dtp_star_shape.h"
+#include "engine/text/dtp_text_shape.h"
 #include "tests/app/main/commands/commands_fixture.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <map>
 
 namespace {
@@ -109,6 +114,17 @@ protected:
     {
         QTest::mouseClick(Doc().viewport(), Qt::LeftButton, {}, at);
         Pump();
+    }
+
+    void ChooseFromMenu(const char* button, const char* item) const
+    {
+        for (QAction* action : C<QToolButton>(button)->menu()->actions())
+            if (action->text() == QLatin1String(item)) {
+                action->trigger();
+                Pump();
+                return;
+            }
+        ADD_FAILURE() << "no menu item " << item;
     }
 
     template <class T> T* AddNamed(const char* name, int alpha = 255)
@@ -242,6 +258,92 @@ TEST_F(ToolsFollowTest, TheLayersOpacitySliderShowsTheChosenLayersOpacity)
     EXPECT_GE(full->MasterAlpha(), 255 - slider.pageStep()) << "moved from another value than 100 %";
     EXPECT_EQ(full->MasterAlpha(), slider.Position());
     EXPECT_EQ(faint->MasterAlpha(), 102);
+}
+
+// Each slider sets the selection's opacity at its first touch, so each shows the chosen shape's own
+// opacity, also after an empty page's click put the tools to zero and for a class without tools of
+// its own.
+TEST_F(ToolsFollowTest, EveryOpacitySliderShowsTheChosenLayersOpacity)
+{
+    auto* polygon = AddNamed<TdtpPolygonShape>("Polygon", 60);
+    auto* rect = AddNamed<TdtpRectangleShape>("Box", 102);
+    auto* text = AddNamed<TdtpTextShape>("Text", 77);
+    Form->RefreshShapeTools();
+    TdtpPage* shapesPage = Doc().GetCurrentPage();
+    Run("mnuAddPageEnd");
+    ClickCanvas(Doc().viewport()->rect().center());
+    ASSERT_EQ(C<TTrackBar>("XTBImageOpacity")->Position(), 0);
+    Run("mnuPreviousPage");
+    ASSERT_EQ(Doc().GetCurrentPage(), shapesPage);
+
+    // Slider and the box that shows its value, where it has one.
+    const std::pair<const char*, const char*> controls[] = {
+        {"XTBImageOpacity", "txtImageOpacityValue"},
+        {"XTBShadowOpacity", "txtEffectShadowOpacity"},
+        {"XiTrackBarBlurOpacity", "txtEffectBlurOpacity"},
+        {"XTBShapesOpacity", "txtShapesOpacityValue"},
+        {"XTBAdvTPOpacity", "txtAdvTPOpacityValue"},
+        {"XTBObjectOpacity", nullptr},
+        {"tbarOpacityCommon", nullptr},
+    };
+    for (TdtpShape* shape :
+         {static_cast<TdtpShape*>(polygon), static_cast<TdtpShape*>(text), static_cast<TdtpShape*>(rect)}) {
+        const int alpha = shape->MasterAlpha();
+        ClickCell(RowOf(shape), kColName);
+        ASSERT_EQ(Doc().GetSelection(0), shape);
+        for (const auto& [slider, box] : controls) {
+            EXPECT_EQ(C<TTrackBar>(slider)->Position(), alpha)
+                << shape->GetName().toStdString() << " " << slider;
+            if (box) {
+                EXPECT_EQ(C<QLineEdit>(box)->text(), QString::number(alpha))
+                    << shape->GetName().toStdString() << " " << box;
+            }
+        }
+        EXPECT_EQ(shape->MasterAlpha(), alpha) << "showing the value changed it";
+    }
+
+    // A click in the groove left of the handle moves one step down from the box's own opacity.
+    struct Touch {
+        int Page;
+        const char* Slider;
+    };
+    for (const Touch& touch :
+         {Touch{TRibbon::kEffects, "XTBShadowOpacity"}, Touch{TRibbon::kEffects, "XiTrackBarBlurOpacity"},
+          Touch{TRibbon::kColor, "XTBImageOpacity"}}) {
+        SCOPED_TRACE(touch.Slider);
+        rect->SetMasterAlpha(102);
+        ClickCell(RowOf(rect), kColName);
+        Ribbon().SetActivePage(touch.Page);
+        if (touch.Page == TRibbon::kColor)
+            ChooseFromMenu("ColorButton", "Fill With Picture");
+        else if (QLatin1String(touch.Slider) == QLatin1String("XiTrackBarBlurOpacity"))
+            ChooseFromMenu("AdvGMbChooseEffect", "Blur");
+        Pump();
+        auto& slider = *C<TTrackBar>(touch.Slider);
+        ASSERT_TRUE(slider.isVisible() && slider.isEnabled());
+        ASSERT_EQ(slider.Position(), 102);
+        QTest::mouseClick(&slider, Qt::LeftButton, {}, QPoint(slider.width() / 10, slider.height() / 2));
+        Pump();
+        EXPECT_LT(rect->MasterAlpha(), 102);
+        EXPECT_GE(rect->MasterAlpha(), 102 - slider.pageStep()) << "moved from another value";
+        EXPECT_EQ(text->MasterAlpha(), 77);
+    }
+
+    // A touch of one slider moves all the others with their boxes, as one undo step.
+    ClickCell(RowOf(rect), kColName);
+    const int steps = Doc().UndoCount();
+    TTrackBar& layers = LayersOpacity();
+    QTest::mouseClick(&layers, Qt::LeftButton, {}, QPoint(layers.width() / 10, layers.height() / 2));
+    Pump();
+    const int alpha = rect->MasterAlpha();
+    ASSERT_LT(alpha, 102);
+    EXPECT_EQ(Doc().UndoCount(), steps + 1);
+    for (const auto& [slider, box] : controls) {
+        EXPECT_EQ(C<TTrackBar>(slider)->Position(), alpha) << slider;
+        if (box) {
+            EXPECT_EQ(C<QLineEdit>(box)->text(), QString::number(alpha)) << box;
+        }
+    }
 }
 
 } // namespace

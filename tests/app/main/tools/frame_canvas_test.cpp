@@ -6,6 +6,7 @@
 #include "app/main/tools/canvas_tools.h"
 #include "app/main/tools/frame_controls.h"
 #include "engine/document/dtp_document_editor.h"
+#include "engine/page/dtp_page.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
 #include "engine/text/dtp_font.h"
 #include "engine/text/dtp_polygon_text.h"
@@ -19,6 +20,7 @@
 #include <QFontDatabase>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QTableWidget>
 #include <QtEndian>
 #include <functional>
 
@@ -268,6 +270,137 @@ TEST_F(FrameCanvasTest, ADoubleClickEndsAWaitingInsertionFirst)
     QCoreApplication::sendEvent(Doc().viewport(), &click);
     EXPECT_EQ(Doc().Editor().InteractionMode(), imIdle);
     EXPECT_EQ(Doc().GetCurrentPage()->GetShapeCount(), 0) << "nothing placed by the double click";
+}
+
+// The window as the user has it, the Advanced Tools dock pinned and the text chosen.
+class TextTwinsTest : public ToolsTest {
+protected:
+    void SetUp() override
+    {
+        ToolsTest::SetUp();
+        Form->Dock(QStringLiteral("dockPanelRight3"))->SetAutoHide(false);
+        Form->resize(1600, 1000);
+        Form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    }
+    // A click on the shape's name in the Layers grid (frontmost first).
+    void Choose(TdtpShape* shape) const
+    {
+        auto* grid = C<QTableWidget>("grdlayerOptions");
+        const TdtpPage& page = *Doc().GetCurrentPage();
+        int row = -1;
+        for (int i = 0; i < page.GetShapeCount(); ++i)
+            if (page.GetShapes(i) == shape)
+                row = page.GetShapeCount() - 1 - i;
+        QTableWidgetItem* item = grid->item(row, 3);
+        ASSERT_NE(item, nullptr);
+        grid->scrollToItem(item);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(item).center());
+        Pump();
+        ASSERT_EQ(Doc().GetSelection(0), shape);
+    }
+    QString FontIn(const char* box) const { return C<QComboBox>(box)->currentText(); }
+    // Keys into a font box where its text ends, as a user corrects a name.
+    void KeysAtTheEnd(const char* box, const QString& keys) const
+    {
+        QLineEdit* edit = C<QComboBox>(box)->lineEdit();
+        edit->setFocus();
+        edit->end(false);
+        QTest::keyClicks(edit, keys);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        Pump();
+    }
+};
+
+TEST_F(TextTwinsTest, BothFontBoxesShowTheFontTheTextHas)
+{
+    const QString sans = QStringLiteral("DejaVu Sans"), serif = QStringLiteral("DejaVu Serif");
+    auto* first = Add<TdtpTextShape>(false);
+    first->SetFontName(sans);
+    auto* second = Add<TdtpTextShape>(false);
+    second->SetFontName(serif);
+    for (TdtpTextShape* text : {first, second, first}) {
+        Choose(text);
+        for (const char* box : {"AdvHomeTextFont", "AdvHomeTextFont11"})
+            EXPECT_EQ(FontIn(box), text->FontName()) << box;
+    }
+
+    // A font chosen or typed in one box shows in the other; a key pressed there applies what it shows.
+    struct Case {
+        const char* From;
+        const char* Twin;
+        bool Typed;
+        QString Font;
+    };
+    const Case cases[] = {
+        {"AdvHomeTextFont11", "AdvHomeTextFont", false, serif},
+        {"AdvHomeTextFont", "AdvHomeTextFont11", false, sans},
+        {"AdvHomeTextFont", "AdvHomeTextFont11", true, serif},
+        {"AdvHomeTextFont11", "AdvHomeTextFont", true, sans},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.From) + (c.Typed ? " typed " : " chosen ") + c.Font.toStdString());
+        auto* from = C<QComboBox>(c.From);
+        if (c.Typed) {
+            from->lineEdit()->setFocus();
+            from->lineEdit()->selectAll();
+            QTest::keyClicks(from->lineEdit(), c.Font);
+        } else {
+            ::Choose(from, c.Font);
+        }
+        Pump();
+        ASSERT_EQ(first->FontName(), c.Font);
+        EXPECT_EQ(FontIn(c.From), c.Font);
+        EXPECT_EQ(FontIn(c.Twin), c.Font);
+        KeysAtTheEnd(c.Twin, QStringLiteral(" "));
+        EXPECT_EQ(first->FontName(), c.Font);
+    }
+    EXPECT_EQ(second->FontName(), serif);
+}
+
+TEST_F(TextTwinsTest, StyleButtonsAndTheSizeSliderShowTheTextsOwnState)
+{
+    auto* plain = Add<TdtpTextShape>(false);
+    plain->SetFontHeight(12);
+    auto* bold = Add<TdtpTextShape>(false);
+    bold->SetFontStyle(fsBold);
+    bold->SetFontHeight(36);
+    // Both classic tool bars with their bold buttons beside the dock's.
+    for (const char* bar : {"mnuStandard", "mnuFormatting"})
+        Form->Action(QString::fromLatin1(bar))->trigger();
+    Choose(plain);
+    Choose(bold);
+    const char* const twins[] = {"tbtnBold", "tbtnTextBold", "btnBold"};
+    const auto down = [this](const char* name) {
+        if (auto* action = qobject_cast<QAction*>(Form->Controls().Find(name)))
+            return action->isChecked();
+        return C<QAbstractButton>(name)->isChecked();
+    };
+    const auto expectBold = [&](bool on, const char* step) {
+        ASSERT_EQ(bold->IsBold(), on) << step;
+        for (const char* name : twins)
+            EXPECT_EQ(down(name), on) << step << ": " << name;
+    };
+    expectBold(true, "chosen");
+    Click("btnBold");
+    expectBold(false, "the dock's button");
+    Form->Action(QStringLiteral("tbtnTextBold"))->trigger();
+    expectBold(true, "the Formatting bar's button");
+    Click("btnBold");
+    expectBold(false, "the dock's button again");
+    Choose(plain);
+    Choose(bold);
+    expectBold(false, "chosen again");
+
+    // A click in the size slider's groove right of the handle: one step up from the text's size.
+    auto* size = C<TTrackBar>("XiTrackBar1");
+    ASSERT_EQ(size->Position(), 36);
+    ASSERT_TRUE(size->isVisible());
+    QTest::mouseClick(size, Qt::LeftButton, {}, QPoint(size->width() * 9 / 10, size->height() / 2));
+    Pump();
+    EXPECT_GT(bold->GetFontHeight(), 36);
+    EXPECT_LE(bold->GetFontHeight(), 36 + size->pageStep());
+    EXPECT_EQ(plain->GetFontHeight(), 12);
 }
 
 } // namespace

@@ -103,28 +103,22 @@ TEST_F(ObjectToolsTest, AspectToggleInvertsEachShape)
 TEST_F(ObjectToolsTest, OpacitySlidersMoveTheirMirrors)
 {
     auto* rect = Add<TdtpRectangleShape>();
-    struct Case {
-        const char* Moved;
-        int Value;
-        std::vector<const char*> Following;
-    };
-    const Case cases[] = {
-        {"XTBAdvTPOpacity",
-         100,
-         {"XTBImageOpacity", "XTBShadowOpacity", "XTBShapesOpacity", "XTBObjectOpacity",
-          "tbarOpacityCommon"}},
-        {"XTBShapesOpacity", 120, {"XTBImageOpacity", "tbarOpacityCommon"}},
-        {"XTBShadowOpacity", 140, {"XTBImageOpacity", "tbarOpacityCommon"}},
-        {"XiTrackBarBlurOpacity", 160, {"XTBImageOpacity", "tbarOpacityCommon"}},
-    };
-    for (const Case& c : cases) {
-        Move(c.Moved, c.Value);
-        EXPECT_EQ(rect->MasterAlpha(), c.Value) << c.Moved;
-        for (const char* mirror : c.Following)
-            EXPECT_EQ(Pos(mirror), c.Value) << c.Moved << " -> " << mirror;
+    // Each moves all the others: one left behind would apply its old value at its next touch.
+    const char* const sliders[] = {"XTBAdvTPOpacity",       "XTBShapesOpacity", "XTBShadowOpacity",
+                                   "XiTrackBarBlurOpacity", "XTBImageOpacity",  "XTBObjectOpacity",
+                                   "tbarOpacityCommon"};
+    const std::pair<const char*, int> cases[] = {{"XTBAdvTPOpacity", 100},  {"XTBShapesOpacity", 120},
+                                                 {"XTBShadowOpacity", 140}, {"XiTrackBarBlurOpacity", 160},
+                                                 {"XTBImageOpacity", 170},  {"tbarOpacityCommon", 180}};
+    for (const auto& [moved, value] : cases) {
+        Move(moved, value);
+        EXPECT_EQ(rect->MasterAlpha(), value) << moved;
+        for (const char* mirror : sliders)
+            EXPECT_EQ(Pos(mirror), value) << moved << " -> " << mirror;
+        for (const char* box : {"txtAdvTPOpacityValue", "txtShapesOpacityValue", "txtImageOpacityValue",
+                                "txtEffectShadowOpacity", "txtEffectBlurOpacity"})
+            EXPECT_EQ(Text(box), QString::number(value)) << moved << " -> " << box;
     }
-    EXPECT_EQ(Text("txtAdvTPOpacityValue"), QStringLiteral("100"));
-    EXPECT_EQ(Text("txtShapesOpacityValue"), QStringLiteral("120"));
 
     // The reload after a flip puts the effect sliders to their neutral values without moving the
     // mirrors of the shape's opacity.
