@@ -449,6 +449,7 @@ TEST_F(ExportWizardTest, TransparencyQuestion)
         Page().Background().SetBitmap(nullptr);
         if (c.picture)
             withPicture();
+        Document.SetModified(false);
         Messages->Boxes.clear();
         Messages->Answers = c.answers;
         auto wizard = Open(3);
@@ -469,6 +470,8 @@ TEST_F(ExportWizardTest, TransparencyQuestion)
             EXPECT_EQ(Messages->Boxes[0].Text, question);
         }
         EXPECT_EQ(Document.Settings().HelperMethod == hmPattern, c.removed);
+        // The project now saves a transparent page without its picture: a change to keep.
+        EXPECT_EQ(Document.Modified(), c.removed);
         if (c.picture) {
             EXPECT_EQ(PageHasBackgroundPicture(Document, Page()), !c.removed);
             EXPECT_EQ(Page().PageColor(), c.removed ? 0xFFFFFFu : 0x00FFFFu);
