@@ -1,5 +1,6 @@
 // Hit testing the shapes of the current page at a client point, and picture files dropped onto it.
 #include "engine/document/dtp_document.h"
+#include "engine/document/dtp_document_scopes.h"
 #include "engine/shapes/dtp_snap_bitmap.h"
 #include "platform/exception.h"
 
@@ -68,6 +69,15 @@ void TdtpDocument::DropImageFile(const QString& fileName, QPoint screenPoint)
         return;
     // A file that is no picture must not cost the shape the picture it has: it is tried aside first.
     TdtpBitmapResource trial;
-    if (LoadPicture(trial, fileName))
+    if (!LoadPicture(trial, fileName))
+        return;
+    if (TdtpShape* parent = picture->ParentShape())
+        parent->RecordShapeReplace(picture);
+    {
+        // The snapshot holds the old picture and box: what the load changes needs no record of its own.
+        TUndoSuspend suspend(*this);
         picture->Image().LoadFromFile(fileName);
+    }
+    // A picture of the same size moves no edge, yet the design changed.
+    picture->Changed();
 }

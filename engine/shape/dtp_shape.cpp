@@ -285,6 +285,19 @@ bool TdtpShape::FileShapeSnapshot(std::uint8_t kind, TdtpShape* child)
     return true;
 }
 
+void TdtpShape::RecordShapeReplace(TdtpShape* child)
+{
+    const int index = IndexOfShape(child);
+    if (index < 0 || !RecordsUndo())
+        return;
+    // The snapshot goes last, so it is replayed first: the old child comes back at its index before
+    // the changed one, pushed to the next, goes. Should the cap push the older record out, Undo then
+    // leaves both rather than none.
+    TUndoGroup group(FDocument);
+    RecordIntegerChange(ukChildInserted, QString(), index + 1);
+    FileShapeSnapshot(ukChildDeleted, child);
+}
+
 bool TdtpShape::ExecuteUndo(TdtpCommand& command)
 {
     if (command.ShapeId != 0 && command.ShapeId == FShapeId) {

@@ -158,6 +158,9 @@ public:
     virtual void RecordEnumChange(std::uint8_t kind, const QString& name, int value);
     // Undo record of a child about to leave.
     virtual void RecordShapeSnapshot(std::uint8_t kind, TdtpShape* child);
+    // Undo record of a child about to change in place (a new picture): one group whose Undo puts the
+    // child back as it is now, in its place.
+    void RecordShapeReplace(TdtpShape* child);
     virtual QPointF SnapPoint(QPointF point);
     virtual void AssignEvents(const TdtpShape& source);
     virtual void FreeCache();

@@ -10,11 +10,13 @@
 #include "engine/document/dtp_document_editor.h"
 #include "engine/shapes/dtp_bitmap_shape.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
+#include "engine/shapes/dtp_snap_bitmap.h"
 #include "engine/shapes/dtp_star_shape.h"
 #include "engine/text/dtp_wavy_text.h"
 #include "platform/exception.h"
 #include "tests/app/main/support/main_test_support.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -342,6 +344,14 @@ protected:
         QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         EXPECT_TRUE(Form->CanvasInput().HandleCanvasEvent(&drop));
     }
+    // A step is a command that does not continue the group of the one before it.
+    int UndoSteps() const
+    {
+        int count = 0;
+        for (int i = 0; i < Doc().UndoCount(); ++i)
+            count += Doc().UndoList().UndoCommand(i)->Group ? 0 : 1;
+        return count;
+    }
     static QList<QUrl> Urls(const QStringList& files)
     {
         QList<QUrl> urls;
@@ -416,6 +426,118 @@ TEST_F(DropTest, APictureDroppedOnAPictureReplacesIt)
     Drop(Urls({Pictures[2]}), onPicture);
     EXPECT_EQ(Doc().GetShapeCount(), 1);
     EXPECT_EQ(Doc().GetShapes(0)->Name(), name);
+}
+
+// What the canvas shows at the picture's top-left pixel; 0 for a shape without a picture.
+TColor32 FirstPixel(TdtpShape* shape)
+{
+    auto* picture = dynamic_cast<TdtpBitmapShape*>(shape);
+    if (!picture)
+        return 0;
+    TResourceAccess access(picture->Image());
+    const TBitmap32* bitmap = picture->Image().Bitmap();
+    return bitmap ? bitmap->Pixel(0, 0) : 0;
+}
+
+// Whether a picture frame shows its "Place image here" children; false for other shapes.
+bool PromptShows(TdtpShape* shape)
+{
+    return shape->GetShapeCount() > 0 && shape->GetShapes(0)->Visible();
+}
+
+TEST_F(DropTest, APictureDroppedOnAPictureShapeIsOneStepThatUndoTakesBack)
+{
+    QImage wide(60, 20, QImage::Format_ARGB32);
+    wide.fill(QColor(250, 20, 20));
+    const QString replacement = Dir.path() + "/wide.png";
+    ASSERT_TRUE(wide.save(replacement));
+    const QString text = Dir.path() + "/notes.txt";
+    apptest::WriteFile(text, "no picture");
+
+    struct Case {
+        const char* Name;
+        std::function<TdtpShape*()> Make;
+    };
+    const Case cases[] = {
+        {"frame with a picture",
+         [&] {
+             Drop(Urls({Pictures[0]}), Point);
+             return Doc().GetShapes(Doc().GetShapeCount() - 1);
+         }},
+        {"frame without a picture",
+         [&] {
+             auto frame = std::make_unique<TdtpSnapBitmap>();
+             TdtpShape* raw = frame.get();
+             Doc().AddShape(std::move(frame));
+             raw->SetDocPosition(20, 30);
+             return raw;
+         }},
+        {"plain picture shape",
+         [&] {
+             auto* picture = Add<TdtpBitmapShape>(false, 40, 30);
+             picture->Image().LoadFromFile(Pictures[1]);
+             return picture;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Form->ResetDocument();
+        TdtpShape* shape = c.Make();
+        ASSERT_NE(shape, nullptr);
+        const int index = shape->GetIndex();
+        const int count = Doc().GetShapeCount();
+        const TColor32 oldPixel = FirstPixel(shape);
+        const TFloatRect oldBox = shape->GetParentBounds(false);
+        const bool oldPrompt = PromptShows(shape);
+        const QPoint body = Doc()
+                                .GetCurrentPage()
+                                ->ShapeToScreen({shape->DocLeft() + shape->DocWidth() / 2,
+                                                 shape->DocTop() + shape->DocHeight() / 2})
+                                .toPoint();
+        const int before = UndoSteps();
+        ASSERT_GT(before, 0) << "the insertion is the step before";
+
+        Drop(Urls({text}), body);
+        EXPECT_EQ(UndoSteps(), before) << "no picture, no step";
+        EXPECT_EQ(FirstPixel(Doc().GetShapes(index)), oldPixel);
+
+        Doc().SetModified(false);
+        Drop(Urls({replacement}), body);
+        ASSERT_EQ(Doc().GetShapeCount(), count);
+        const TColor32 newPixel = FirstPixel(Doc().GetShapes(index));
+        ASSERT_EQ(newPixel, 0xFFFA1414u);
+        const TFloatRect newBox = Doc().GetShapes(index)->GetParentBounds(false);
+        EXPECT_NE(newBox, oldBox) << "the wide picture reshapes the box";
+        EXPECT_TRUE(Doc().Modified());
+        EXPECT_EQ(UndoSteps(), before + 1);
+
+        Doc().SetModified(false);
+        Form->Action("mnuUndo")->trigger();
+        ASSERT_EQ(Doc().GetShapeCount(), count) << "the shape stays on the page";
+        EXPECT_EQ(FirstPixel(Doc().GetShapes(index)), oldPixel);
+        EXPECT_EQ(Doc().GetShapes(index)->GetParentBounds(false), oldBox);
+        EXPECT_EQ(PromptShows(Doc().GetShapes(index)), oldPrompt);
+        EXPECT_EQ(UndoSteps(), before);
+        EXPECT_TRUE(Doc().Modified());
+
+        Form->Action("mnuRedo")->trigger();
+        ASSERT_EQ(Doc().GetShapeCount(), count);
+        EXPECT_EQ(FirstPixel(Doc().GetShapes(index)), newPixel);
+        EXPECT_EQ(Doc().GetShapes(index)->GetParentBounds(false), newBox);
+        EXPECT_EQ(UndoSteps(), before + 1);
+    }
+}
+
+TEST_F(DropTest, APictureDroppedOnEmptyAreaIsOneStep)
+{
+    const int before = UndoSteps();
+    Drop(Urls({Pictures[0]}), Point);
+    ASSERT_EQ(Doc().GetShapeCount(), 1);
+    EXPECT_EQ(UndoSteps(), before + 1);
+    Form->Action("mnuUndo")->trigger();
+    EXPECT_EQ(Doc().GetShapeCount(), 0);
+    Form->Action("mnuRedo")->trigger();
+    EXPECT_EQ(Doc().GetShapeCount(), 1);
 }
 
 // ---- Shapes dragged between pages ----
