@@ -8,12 +8,10 @@
 #include "app/main/panels/dock_panel.h"
 #include "app/main/ribbon/ribbon.h"
 #include "app/main/tools/startup_tools.h"
-#include "app/main/tools/tool_conventions.h"
 #include "app/services/form_support.h"
 #include "app/services/outside_world.h"
 #include "app/services/routines/selection_routines.h"
 #include "app/services/routines/selection_update.h"
-#include "app/widgets/track_bar.h"
 #include "engine/document/dtp_document.h"
 #include "engine/page/dtp_page.h"
 #include "platform/numtext.h"
@@ -132,9 +130,6 @@ void TLayerCommands::Bind()
         });
         Refreshed();
     });
-    auto* opacity = c.Control<TTrackBar>(QStringLiteral("tbarOpacityCommon"));
-    connect(opacity, &TTrackBar::Change, this,
-            [opacity, &c] { tools::SetSelectionOpacity(c, opacity->Position()); });
     BindCommand(c, {"btnAddLayer"}, [this] {
         FEdit.Duplicate();
         RebuildLayerGrid();

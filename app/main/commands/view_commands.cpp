@@ -8,6 +8,7 @@
 #include "app/services/canvas_settings.h"
 #include "app/services/input_filters.h"
 #include "app/services/outside_world.h"
+#include "app/services/units.h"
 #include "app/widgets/color_picker_button.h"
 #include "engine/document/dtp_document.h"
 #include "engine/view/rs_ruler.h"
@@ -213,11 +214,7 @@ void TViewCommands::CycleRulerUnit()
     {
         // The project saves its unit.
         const svc::TCanvasSettingsChange change(document);
-        document.SetRulerUnits(NextRulerUnit(document.RulerUnits()));
-        for (TRsBaseRuler* ruler : std::initializer_list<TRsBaseRuler*>{
-                 document.RulerTop(), document.RulerLeft(), document.RulerCorner()})
-            if (ruler)
-                ruler->SetUnits(document.RulerUnits());
+        svc::ApplyRulerUnits(svc::RulerUnitName(NextRulerUnit(document.RulerUnits())));
     }
     FContext.RefreshCommandStates();
 }

@@ -204,13 +204,6 @@ void BindObjectTools(IMainContext& context)
         OnClick(context, name, [&context] { svc::FlipSelectionHorizontal(context.Document()); });
     for (const char* name : {"AdvGlowButton2", "AdvGlowButton28"})
         OnClick(context, name, [&context] { svc::FlipSelectionVertical(context.Document()); });
-    OnSlider(context, "XTBAdvTPOpacity", [&context](int value) {
-        SetSelectionOpacity(context, value);
-        for (const char* name :
-             {"XTBImageOpacity", "XTBShadowOpacity", "XTBShapesOpacity", "XTBObjectOpacity"})
-            SetPosition(context, name, value);
-    });
-    OnSlider(context, "XTBShapesOpacity", [&context](int value) { SetSelectionOpacity(context, value); });
     for (const char* name : {"AdvGlowButton7", "AdvGlowButton11"})
         OnClick(context, name, [&context] { Duplicate(context); });
     for (const char* name : {"AdvGlowButton8", "AdvGlowButton12"})

@@ -194,8 +194,7 @@ void BindToolConventions(IMainContext& context)
     QObject::connect(tools, &TRibbonToolBar::OptionClicked, tools, [&context] {
         context.Control<TDockPanel>(QStringLiteral("dockPanelRight3"))->ShowPanel();
     });
-    for (const char* name :
-         {"XTBImageOpacity", "XTBObjectOpacity", "XTBShadowOpacity", "XiTrackBarBlurOpacity"})
+    for (const char* name : ShapeOpacitySliders())
         OnSlider(context, name, [&context](int value) { SetSelectionOpacity(context, value); });
 }
 
